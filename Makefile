@@ -1,0 +1,53 @@
+# The two commands a player or developer needs: `make run` and `make test`.
+# Both install what is missing first (tools/bootstrap.sh), so a fresh Debian 12
+# machine needs nothing else.
+
+JOBS      ?= $(shell nproc)
+BUILD     ?= build
+RELEASE   := $(BUILD)/release
+ASAN      := $(BUILD)/asan
+BENCHDIR  := $(BUILD)/bench
+FUZZ_SECONDS ?= 60
+WERROR    ?= $(if $(CI),ON,OFF)
+
+.PHONY: run test build deps bench fuzz clean
+
+deps:
+	@mkdir -p $(BUILD)
+	@tools/bootstrap.sh > $(BUILD)/sdl3-location
+
+# SDL3 is either the system's ("system") or our own build in a prefix.
+sdl_prefix = $(shell cat $(BUILD)/sdl3-location 2>/dev/null | tail -n 1 | grep -v '^system$$')
+
+define configure
+	cmake -S . -B $(1) -G Ninja -DCMAKE_PREFIX_PATH="$(sdl_prefix)" -DVELLMARCH_WERROR=$(WERROR) $(2) > /dev/null
+endef
+
+build: deps
+	$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	cmake --build $(RELEASE) -j $(JOBS)
+
+run: build
+	./$(RELEASE)/vellmarch
+
+test: build
+	$(call configure,$(ASAN),-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVELLMARCH_SANITIZE=ON -DVELLMARCH_FUZZ=ON)
+	cmake --build $(ASAN) -j $(JOBS)
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	$(call configure,$(BENCHDIR),-DCMAKE_BUILD_TYPE=Release -DVELLMARCH_TESTS=OFF -DVELLMARCH_BENCH=ON)
+	cmake --build $(BENCHDIR) -j $(JOBS)
+	@for b in $(BENCHDIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+fuzz: deps
+	$(call configure,$(ASAN),-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVELLMARCH_SANITIZE=ON -DVELLMARCH_FUZZ=ON)
+	cmake --build $(ASAN) -j $(JOBS)
+	@for f in $(ASAN)/fuzz/fuzz_*; do \
+	  name=$$(basename $$f); mkdir -p $(BUILD)/corpus/$$name; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) $(BUILD)/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	done
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,14 @@
+# One set of warnings for everything we write; third-party and generated code
+# is compiled without them.
+add_library(vellmarch_warnings INTERFACE)
+target_compile_options(vellmarch_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wcast-align -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+if(VELLMARCH_WERROR)
+  target_compile_options(vellmarch_warnings INTERFACE -Werror)
+endif()
+
+if(VELLMARCH_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
