@@ -1,0 +1,28 @@
+#pragma once
+// Finds a solution with the fewest pushes: A* over push positions (blocks plus the player's
+// region) with a consistent lower bound, deadlock pruning and a table of positions seen.
+#include "Board.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Vellmarch::Tools
+{
+	struct SolveLimits
+	{
+		uint64_t maxStates = 20'000'000; // positions kept in memory before giving up
+	};
+
+	struct SolveResult
+	{
+		enum class Outcome { Solved, Unsolvable, GaveUp };
+
+		Outcome outcome = Outcome::Unsolvable;
+		int pushes = 0;       // the minimum
+		int moves = 0;        // of the solution found; another push-minimal one may walk less
+		std::string solution; // u d l r steps, U D L R pushes
+		uint64_t statesExplored = 0;
+	};
+
+	SolveResult Solve(const Board& board, const SolveLimits& limits = {});
+}
