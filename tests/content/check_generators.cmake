@@ -1,0 +1,40 @@
+# Reruns the content generators into a scratch folder and compares their output byte for byte
+# with the committed files, then runs the font and audio checks.
+# Called as: cmake -DSOURCE_DIR=... -DWORK_DIR=... -DPYTHON=... -P check_generators.cmake
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+function(run_tool)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${SOURCE_DIR}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed (${result}):\n${output}${errors}")
+  endif()
+endfunction()
+
+function(expect_same generated committed)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${generated}" "${committed}" RESULT_VARIABLE differs)
+  if(differs)
+    message(SEND_ERROR "${committed} differs from what its generator writes now: rerun the generator and commit")
+  endif()
+endfunction()
+
+run_tool("${PYTHON}" tools/maptool/maptool.py --out "${WORK_DIR}")
+run_tool("${PYTHON}" tools/gen_resources.py --out "${WORK_DIR}")
+
+file(GLOB generated_maps RELATIVE "${WORK_DIR}/maps" "${WORK_DIR}/maps/*")
+file(GLOB committed_maps RELATIVE "${SOURCE_DIR}/data/maps" "${SOURCE_DIR}/data/maps/*")
+if(NOT generated_maps STREQUAL committed_maps)
+  message(SEND_ERROR "data/maps holds ${committed_maps}, the levels give ${generated_maps}")
+endif()
+foreach(name IN LISTS generated_maps)
+  expect_same("${WORK_DIR}/maps/${name}" "${SOURCE_DIR}/data/maps/${name}")
+endforeach()
+expect_same("${WORK_DIR}/base/maplist.json" "${SOURCE_DIR}/data/base/maplist.json")
+expect_same("${WORK_DIR}/base/resources.json" "${SOURCE_DIR}/data/base/resources.json")
+
+foreach(check IN ITEMS tools/font/check_font.py tools/audio/check_audio.py)
+  if(EXISTS "${SOURCE_DIR}/${check}")
+    run_tool("${PYTHON}" "${check}")
+  endif()
+endforeach()
