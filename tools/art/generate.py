@@ -120,6 +120,8 @@ def main():
         sheet.corridor_mockup(floors[0][0], ceils[0][0], walls[0][0], walls[0][0], walls[0][0],
                               os.path.join(sheet_dir, "mockup_goal_tint.png"), block=walls[1][0],
                               goal=fd[1][0], tint=(0, 104, 54))
+        sheet.screen_mockups({k: v.convert("RGBA") for k, v in images.items()},
+                             os.path.join(sheet_dir, "mockup_1.png"), sheet_dir)
         # tiling check: every world texture repeated 3 x 3
         tiles = [p for p, _ in walls + floors + ceils]
         rep = [np.tile(t, (3, 3, 1)) for t in tiles]
