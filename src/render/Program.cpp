@@ -1,0 +1,171 @@
+#include "render/Program.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <stdexcept>
+
+namespace Vellmarch
+{
+  namespace
+  {
+    std::string LinkLog(GLuint object)
+    {
+      GLint length = 0;
+      glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+      std::string log(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+      if (length > 0)
+        glGetProgramInfoLog(object, length, nullptr, log.data());
+      while (!log.empty() && log.back() == '\0')
+        log.pop_back();
+      return log;
+    }
+
+    std::unique_ptr<Program> Link(Shader vertexShader, Shader fragmentShader)
+    {
+      auto program = std::make_unique<Program>(std::vector<Shader>{vertexShader, fragmentShader});
+      vertexShader.Release();
+      fragmentShader.Release();
+      return program;
+    }
+  }
+
+  Program::Program(const std::vector<Shader>& shaders)
+  {
+    if (shaders.empty())
+      throw std::runtime_error("No shaders were provided to create the program!\n");
+
+    mObject = glCreateProgram();
+    if (mObject == 0)
+      throw std::runtime_error("glCreateProgram failed\n");
+
+    for (const Shader& shader : shaders)
+      glAttachShader(mObject, shader.GetObject());
+    glLinkProgram(mObject);
+    for (const Shader& shader : shaders)
+      glDetachShader(mObject, shader.GetObject());
+
+    GLint status = GL_FALSE;
+    glGetProgramiv(mObject, GL_LINK_STATUS, &status);
+    if (status == GL_FALSE)
+    {
+      const std::string message = "Program linking failure: " + LinkLog(mObject) + "\n";
+      glDeleteProgram(mObject);
+      mObject = 0;
+      throw std::runtime_error(message);
+    }
+  }
+
+  Program::~Program()
+  {
+    if (mObject != 0)
+      glDeleteProgram(mObject);
+  }
+
+  std::unique_ptr<Program> Program::LoadFromFile(const std::string& vertexShaderPath,
+                                                 const std::string& fragmentShaderPath)
+  {
+    Shader vertexShader = Shader::LoadFromFile(vertexShaderPath, GL_VERTEX_SHADER);
+    Shader fragmentShader = Shader::LoadFromFile(fragmentShaderPath, GL_FRAGMENT_SHADER);
+    return Link(std::move(vertexShader), std::move(fragmentShader));
+  }
+
+  std::unique_ptr<Program> Program::LoadFromMemory(const std::string& vertexShaderSource,
+                                                   const std::string& fragmentShaderSource)
+  {
+    Shader vertexShader(vertexShaderSource, GL_VERTEX_SHADER);
+    Shader fragmentShader(fragmentShaderSource, GL_FRAGMENT_SHADER);
+    return Link(std::move(vertexShader), std::move(fragmentShader));
+  }
+
+  void Program::Use() const
+  {
+    glUseProgram(mObject);
+  }
+
+  void Program::StopUsing() const
+  {
+    glUseProgram(0);
+  }
+
+  bool Program::IsInUse() const
+  {
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    return static_cast<GLuint>(current) == mObject;
+  }
+
+  GLint Program::Attrib(const GLchar* attribName) const
+  {
+    if (!attribName)
+      throw std::runtime_error("attribName was nullptr");
+    const GLint location = glGetAttribLocation(mObject, attribName);
+    if (location == -1)
+      throw std::runtime_error(std::string("Program attribute not found: ") + attribName);
+    return location;
+  }
+
+  GLint Program::Uniform(const GLchar* uniformName) const
+  {
+    if (!uniformName)
+      throw std::runtime_error("uniformName was nullptr");
+    const GLint location = glGetUniformLocation(mObject, uniformName);
+    if (location == -1)
+      throw std::runtime_error(std::string("Program uniform not found: ") + uniformName);
+    return location;
+  }
+
+  void Program::SetUniform(const GLchar* name, GLint value) const
+  {
+    glUniform1i(Uniform(name), value);
+  }
+
+  void Program::SetUniform(const GLchar* name, GLfloat value) const
+  {
+    glUniform1f(Uniform(name), value);
+  }
+
+  void Program::SetUniform(const GLchar* name, const glm::vec2& value) const
+  {
+    glUniform2fv(Uniform(name), 1, glm::value_ptr(value));
+  }
+
+  void Program::SetUniform(const GLchar* name, const glm::vec3& value) const
+  {
+    glUniform3fv(Uniform(name), 1, glm::value_ptr(value));
+  }
+
+  void Program::SetUniform(const GLchar* name, const glm::vec4& value) const
+  {
+    glUniform4fv(Uniform(name), 1, glm::value_ptr(value));
+  }
+
+  void Program::SetUniform(const GLchar* name, const glm::mat2& matrix, GLboolean transpose) const
+  {
+    glUniformMatrix2fv(Uniform(name), 1, transpose, glm::value_ptr(matrix));
+  }
+
+  void Program::SetUniform(const GLchar* name, const glm::mat3& matrix, GLboolean transpose) const
+  {
+    glUniformMatrix3fv(Uniform(name), 1, transpose, glm::value_ptr(matrix));
+  }
+
+  void Program::SetUniform(const GLchar* name, const glm::mat4& matrix, GLboolean transpose) const
+  {
+    glUniformMatrix4fv(Uniform(name), 1, transpose, glm::value_ptr(matrix));
+  }
+
+  void Program::SetUniform2v(const GLchar* name, const GLfloat* values, GLsizei count) const
+  {
+    glUniform2fv(Uniform(name), count, values);
+  }
+
+  void Program::SetUniform3v(const GLchar* name, const GLfloat* values, GLsizei count) const
+  {
+    glUniform3fv(Uniform(name), count, values);
+  }
+
+  void Program::SetUniform4v(const GLchar* name, const GLfloat* values, GLsizei count) const
+  {
+    glUniform4fv(Uniform(name), count, values);
+  }
+}
