@@ -15,9 +15,7 @@ def contact_sheet(entries, path):
     """entries: list of (title, PIL image, tile size or None, layer names or None)."""
     blocks = []
     for title, im, tile, names in entries:
-        scale = 4 if max(im.size) <= 260 else 2
-        if max(im.size) > 400:
-            scale = 1
+        scale = 4 if max(im.size) <= 128 else (3 if max(im.size) <= 256 else 2)
         big = im.resize((im.width * scale, im.height * scale), Image.NEAREST)
         pad_h = 18
         block = Image.new("RGBA", (max(big.width, 200) + 16, big.height + pad_h + 12), BG + (255,))

@@ -482,6 +482,41 @@ def floor_blue_tiles(seed):
     return finish([(~mortar, shade, "blue", 0.5), (mortar, 0.12, "stone", 0)])
 
 
+def floor_basketweave(seed):
+    """Red bricks in a basket weave: 8 px squares holding two bricks, turned every other square."""
+    r = R.rng(seed)
+    yy, xx = np.mgrid[0:T, 0:T]
+    cell = (yy // 8) * 4 + (xx // 8)
+    horizontal = ((xx // 8) + (yy // 8)) % 2 == 0
+    half = np.where(horizontal, (yy % 8) // 4, (xx % 8) // 4)
+    labels = cell * 2 + half
+    mortar = np.where(horizontal, (yy % 4 == 3) | (xx % 8 == 7), (xx % 4 == 3) | (yy % 8 == 7))
+    labels = np.where(mortar, -1, labels)
+    shade = stone_shading(labels, r, base=0.45, spread=0.14, grain=0.1, bevel=0.12)
+    return finish([(~mortar, shade, "brick", 0.5), (mortar, 0.22, "stone", 0)])
+
+
+def floor_gravel(seed):
+    r = R.rng(seed)
+    img = finish([(np.ones((T, T), bool), 0.2 + R.fbm(T, T, r, 8, 2) * 0.25, "stone", 0.8)])
+    for _ in range(60):
+        x, y = int(r.integers(T)), int(r.integers(T))
+        lv = int(r.integers(3, 7))
+        R.put(img, x, y, R.ramp_colour("stone", lv))
+        R.put(img, (x + 1) % T, (y + 1) % T, R.ramp_colour("stone", 1))
+    return img
+
+
+def floor_slate(seed):
+    r = R.rng(seed)
+    labels = masonry([(16, [24, 8], 3), (16, [12, 20], 15)])
+    mortar = labels < 0
+    shade = stone_shading(labels, r, base=0.3, spread=0.08, grain=0.1, bevel=0.12)
+    streak = R.value_noise(T, T, 2, 16, r)
+    shade = shade + (streak - 0.5) * 0.15
+    return finish([(~mortar, shade, "blue", 0.5), (mortar, 0.05, "stone", 0)])
+
+
 # ---------------------------------------------------------------- ceilings
 
 def ceiling_slabs(seed):
@@ -578,6 +613,12 @@ def floor_layers():
         (floor_checker(208), "bone and slate checker tiles"),
         (floor_blue_tiles(209), "small blue tiles"),
         (floor_flagstones(210, "sand", 0.55), "sandstone flagstones"),
+        (floor_dungeon(211), "dungeon floor, second variant (mix with 0 against repetition)"),
+        (floor_basketweave(212), "red brick basket weave"),
+        (floor_gravel(213), "loose gravel"),
+        (floor_slate(214), "dark slate slabs"),
+        (floor_flagstones(215, base=0.42), "cracked dark flagstones"),
+        (floor_planks(216), "wooden planks, second variant"),
     ]
 
 
