@@ -5,12 +5,15 @@ Coordinates are font pixels: x grows to the right from the pen position,
 y grows upwards from the baseline; pixel (x, y) covers [x, x+1) x [y, y+1).
 """
 
+from fractions import Fraction
+import math
 import os
 import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GLYPH_FILE = os.path.join(HERE, "glyphs.txt")
 
+PIXELS_PER_EM = 16
 CAP_HEIGHT = 9
 X_HEIGHT = 6
 DESCENT_ROWS = 2
@@ -39,6 +42,22 @@ class Glyph:
         """Right edge of the ink in the topmost row."""
         top = max(y for _, y in self.pixels)
         return max(x for x, y in self.pixels if y == top) + 1
+
+
+def scaled_edge(value, scale):
+    """Screen pixel position of a font pixel edge at scale (screen pixels per
+    font pixel), rounding halves up."""
+    return math.floor(value * scale + Fraction(1, 2))
+
+
+def scaled_pixels(glyph, scale):
+    """The screen pixels a glyph covers at scale, in the same coordinates."""
+    covered = set()
+    for x, y in glyph.pixels:
+        for sy in range(scaled_edge(y, scale), scaled_edge(y + 1, scale)):
+            for sx in range(scaled_edge(x, scale), scaled_edge(x + 1, scale)):
+                covered.add((sx, sy))
+    return covered
 
 
 def _parse_rows(rows, name, bottom_y):

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Checks data/pixilate.ttf: its character map covers every character the
-game draws, each of them has a drawn glyph, and FreeType renders every glyph
-as the game does (light target) at the game's sizes with whole-pixel advances
-and no grey pixels. Exits non-zero on any fault.
+game draws, each of them has a drawn glyph, and FreeType, loading glyphs as
+the game does (light target), renders at the game's sizes exactly the pixels
+drawn in glyphs.txt: no grey pixels, no lost or extra ink, whole-pixel
+advances. Exits non-zero on any fault.
 
 Usage: /usr/bin/python3 tools/font/check_font.py [--font TTF]
 """
@@ -12,8 +13,11 @@ import ctypes
 import ctypes.util
 import os
 import sys
+from fractions import Fraction
 
 from fontTools.ttLib import TTFont
+
+import bitmaps
 
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 GAME_SIZES = (16, 24, 32, 48)
@@ -110,8 +114,9 @@ def _freetype():
     return lib
 
 
-def check_rendering(path, codes, sizes=GAME_SIZES):
-    """Returns (faults, {size: line height}) for FreeType's light rendering."""
+def check_rendering(path, expected, sizes=GAME_SIZES):
+    """Compares FreeType's light rendering of every code in expected (code ->
+    bitmaps.Glyph) with the drawn glyph. Returns (faults, {size: line height})."""
     ft = _freetype()
     library, face = ctypes.c_void_p(), ctypes.POINTER(_Face)()
     if ft.FT_Init_FreeType(ctypes.byref(library)):
@@ -125,30 +130,33 @@ def check_rendering(path, codes, sizes=GAME_SIZES):
             ft.FT_Set_Pixel_Sizes(face, 0, size)
             metrics = face.contents.size.contents.metrics
             line_heights[size] = (metrics.ascender - metrics.descender) >> 6
-            for code in codes:
+            scale = Fraction(size, bitmaps.PIXELS_PER_EM)
+            for code, glyph in sorted(expected.items()):
+                where = "%d px: U+%04X" % (size, code)
                 if ft.FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT):
-                    faults.append("%d px: U+%04X does not load" % (size, code))
+                    faults.append("%s does not load" % where)
                     continue
-                slot = face.contents.glyph.contents
-                faults += _bitmap_faults(slot, size, code)
+                faults += _bitmap_faults(face.contents.glyph.contents, glyph, scale, where)
     finally:
         ft.FT_Done_Face(face)
         ft.FT_Done_FreeType(library)
     return faults, line_heights
 
 
-def _bitmap_faults(slot, size, code):
+def _bitmap_faults(slot, glyph, scale, where):
     bitmap = slot.bitmap
-    where = "%d px: U+%04X" % (size, code)
-    if slot.advance.x % 64:
-        return ["%s advance is not a whole pixel" % where]
-    if bitmap.rows == 0:
-        return []
-    if bitmap.pixel_mode != FT_PIXEL_MODE_GRAY or bitmap.pitch != bitmap.width:
+    if slot.advance.x != bitmaps.scaled_edge(glyph.advance, scale) * 64:
+        return ["%s advance is %s/64 px, drawn %d px" % (where, slot.advance.x, glyph.advance)]
+    if bitmap.rows and (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY or bitmap.pitch != bitmap.width):
         return ["%s is not an 8-bit grey bitmap" % where]
-    pixels = ctypes.string_at(bitmap.buffer, bitmap.rows * bitmap.width)
-    grey = sum(1 for value in pixels if 0 < value < 255)
-    return ["%s has %d grey pixels" % (where, grey)] if grey else []
+    values = ctypes.string_at(bitmap.buffer, bitmap.rows * bitmap.width) if bitmap.rows else b""
+    grey = sum(1 for value in values if 0 < value < 255)
+    if grey:
+        return ["%s has %d grey pixels" % (where, grey)]
+    ink = {(slot.bitmap_left + i % bitmap.width, slot.bitmap_top - 1 - i // bitmap.width)
+           for i, value in enumerate(values) if value}
+    differ = len(ink ^ bitmaps.scaled_pixels(glyph, scale))
+    return ["%s differs from its drawing in %d pixels" % (where, differ)] if differ else []
 
 
 def main(argv=None):
@@ -160,7 +168,9 @@ def main(argv=None):
         return 1
 
     faults = check_coverage(TTFont(args.font))
-    render_faults, line_heights = check_rendering(args.font, REQUIRED)
+    drawn = bitmaps.build_glyphs()
+    render_faults, line_heights = check_rendering(
+        args.font, {code: drawn[code] for code in REQUIRED if code in drawn})
     faults += render_faults
     for fault in faults:
         print(fault)

@@ -24,10 +24,12 @@ import strike
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 FILE_NAME = "pixilate.ttf"
 
-# One font pixel is 1/16 em, so sizes that are multiples of 16 px draw every
-# font pixel as whole screen pixels; the hinting program below snaps the
-# in-between sizes (24 px) to the pixel grid too.
-PIXELS_PER_EM = 16
+# One font pixel is 1/16 em, so at multiples of 16 px every font pixel covers
+# whole screen pixels. The game renders with FreeType's light hinting, which
+# snaps outlines only vertically, so in-between sizes it uses get bitmap
+# strikes; renderers that run the font's own hinting program have every
+# outline point rounded to the pixel grid at any size.
+PIXELS_PER_EM = bitmaps.PIXELS_PER_EM
 UNITS_PER_PIXEL = 64
 UNITS_PER_EM = PIXELS_PER_EM * UNITS_PER_PIXEL
 

@@ -8,19 +8,15 @@ hands it out as an ordinary 8-bit coverage bitmap.
 """
 
 from fractions import Fraction
-import math
 
 from fontTools.ttLib import newTable
 from fontTools.ttLib.tables.BitmapGlyphMetrics import BigGlyphMetrics
 from fontTools.ttLib.tables.E_B_D_T_ import ebdt_bitmap_format_6
 from fontTools.ttLib.tables.E_B_L_C_ import SbitLineMetrics, Strike, eblc_index_sub_table_1
 
+from bitmaps import scaled_edge as _edge, scaled_pixels
+
 INK = 255
-
-
-def _edge(value, scale):
-    """Screen position of a font pixel edge, rounding halves up."""
-    return math.floor(value * scale + Fraction(1, 2))
 
 
 def _glyph_bitmap(glyph, scale):
@@ -38,11 +34,8 @@ def _glyph_bitmap(glyph, scale):
     left, right = _edge(x0, scale), _edge(x1, scale)
     bottom, top = _edge(y0, scale), _edge(y1, scale)
     rows = [bytearray(right - left) for _ in range(top - bottom)]
-    for x, y in glyph.pixels:
-        for sy in range(_edge(y, scale), _edge(y + 1, scale)):
-            row = rows[top - 1 - sy]
-            for sx in range(_edge(x, scale) - left, _edge(x + 1, scale) - left):
-                row[sx] = INK
+    for x, y in scaled_pixels(glyph, scale):
+        rows[top - 1 - y][x - left] = INK
     metrics.width, metrics.height = right - left, top - bottom
     metrics.horiBearingX, metrics.horiBearingY = left, top
     bitmap.imageData = b"".join(bytes(r) for r in rows)
