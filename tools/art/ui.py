@@ -103,22 +103,27 @@ def emblem(size=64):
     img = R.blank(size, size)
     s = size / 64.0
     yy, xx = yx(size, size)
-    # rune disc in perspective under the block
-    cx, cy = 31.5 * s, 52 * s
-    d = ((xx - cx) / (29 * s)) ** 2 + ((yy - cy) / (10 * s)) ** 2
-    disc = d <= 1
-    R.paint(img, disc, 0.15 + (1 - d) * 0.35, "goal", 0.8)
-    ring = (d <= 1) & (d > 0.72)
-    flat(img, ring, "goal", 5)
-    flat(img, ring & (yy > cy), "goal", 4)
-    R.glow(img, ring, "goal", 4 * s, levels=(2, 3), density=0.5)
+    # the goal rune in perspective under the block, its marker strokes shown in their glowing green
+    import decals
+    from palette import MARKER_CYAN
+    rune = decals.goal_rune()
+    hit = (rune[:, :, 0] == MARKER_CYAN[0]) & (rune[:, :, 1] == MARKER_CYAN[1]) & (rune[:, :, 2] == MARKER_CYAN[2])
+    rune[hit, :3] = R.ramp_colour("goal", 5)
+    cx, cy, rx, ry = 31.5 * s, 49 * s, 31 * s, 13.5 * s
+    u = ((xx - cx) / rx * 0.5 + 0.5) * 32
+    v = ((yy - cy) / ry * 0.5 + 0.5) * 32
+    ok = (u >= 0) & (u < 32) & (v >= 0) & (v < 32)
+    ui_, vi = np.clip(u.astype(int), 0, 31), np.clip(v.astype(int), 0, 31)
+    sample = rune[vi, ui_]
+    m = ok & (sample[:, :, 3] > 0)
+    img[m] = sample[m]
     # the crate: front face is the real block texture, plus a top and a right side in perspective
     face = surfaces.crate_face(102)
     fw = int(32 * s)
     if fw != 32:
         idx = (np.arange(fw) * 32 // fw)
         face = face[idx][:, idx]
-    fx, fy = int(13 * s), int(22 * s)
+    fx, fy = int(13 * s), int(17 * s)
     depth = int(7 * s)
     # right side: darker copy of the face's columns, sheared upwards
     for i in range(depth):
@@ -404,7 +409,7 @@ def key_cap(wide=False):
     """Blank key cap: light top face (for black labels) on a darker front skirt, 24 px wide (30 when wide)."""
     t = R.blank(ICON, ICON)
     yy, xx = yx(ICON, ICON)
-    x0, x1 = (1, 30) if wide else (4, 27)
+    x0, x1 = (1, 30) if wide else (5, 26)
     y0, y1 = 4, 27
     cap = (xx >= x0) & (xx <= x1) & (yy >= y0) & (yy <= y1)
     cap &= ~(((xx == x0) | (xx == x1)) & ((yy == y0) | (yy == y1)))
