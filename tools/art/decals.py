@@ -174,7 +174,8 @@ def drip(frame):
     yy, xx = yx()
     n = R.fbm(T, T, r, 4, 2)
     stain = (np.abs(xx - 15.5) < 1.5 + (yy / 9.0) + (n - 0.5) * 3) & (yy >= 2) & (yy <= 26)
-    stain &= R.bayer(T, T) < 0.25 + (26 - yy) / 50.0
+    grain = R.fbm(T, T, r, 8, 2)
+    stain &= grain < 0.35 + (26 - yy) / 60.0
     flat(img, stain, "moss", 0)
     wet = stain & (np.abs(xx - 15.5) < 1.5) & (yy < 20)
     flat(img, wet, "blue", 1)

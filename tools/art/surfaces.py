@@ -308,6 +308,9 @@ def crate_face(seed, on_goal=False):
         R.put(img, cx + sx * 1, cy + sy * 1, R.ramp_colour(metal, 6))
         R.put(img, cx + sx * 5, cy + sy * 1, R.ramp_colour(metal, 6))
         R.put(img, cx + sx * 1, cy + sy * 5, R.ramp_colour(metal, 6))
+    # a dark seam all round so the block reads as an object standing in front of any wall
+    edge = (xx == 0) | (yy == 0) | (xx == 31) | (yy == 31)
+    img[edge, :3] = R.ramp_colour("wood", 0)
     if on_goal:
         # emerald rune plate burning in the middle of the brace
         plate = R.ellipse_mask(T, T, (10, 10, 21, 21))
