@@ -31,7 +31,7 @@ as_root() {
 apt_updated=0
 apt_update_once() {
   if [ "$apt_updated" -eq 0 ]; then
-    as_root apt-get update -qq
+    as_root apt-get update -qq >/dev/null
     apt_updated=1
   fi
 }
@@ -46,7 +46,14 @@ install_packages() {
   if [ "${#missing[@]}" -gt 0 ]; then
     echo "bootstrap: installing ${missing[*]}"
     apt_update_once
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    local log
+    log=$(mktemp)
+    if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
+      cat "$log" >&2
+      echo "bootstrap: could not install the packages above" >&2
+      exit 1
+    fi
+    rm -f "$log"
   fi
 }
 
@@ -87,9 +94,14 @@ build_sdl3() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' RETURN
   echo "bootstrap: fetching and building SDL3 into $SDL_PREFIX (once per machine)"
-  (cd "$work" && apt-get source --download-only -qq libsdl3/trixie)
+  # apt warns that it downloads unsandboxed as root; that is expected here.
+  (cd "$work" && apt-get source --download-only -qq libsdl3/trixie 2>&1 | grep -v 'unsandboxed' >&2 || true)
   local orig
-  orig=$(ls "$work"/libsdl3_*.orig.tar.* | head -n 1)
+  orig=$(ls "$work"/libsdl3_*.orig.tar.* 2>/dev/null | head -n 1)
+  if [ -z "$orig" ]; then
+    echo "bootstrap: could not download the SDL3 source package (libsdl3/trixie)" >&2
+    exit 1
+  fi
   mkdir -p "$work/src"
   tar -xf "$orig" -C "$work/src" --strip-components=1
   cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

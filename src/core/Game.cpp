@@ -1,0 +1,86 @@
+#include "core/Game.h"
+
+#include "core/MainLoop.h"
+#include "core/StateContext.h"
+#include "core/StateManager.h"
+#include "core/Timer.h"
+#include "framework/Framework.h"
+
+#include <SDL3/SDL.h>
+
+#include <iostream>
+#include <stdexcept>
+
+namespace Vellmarch
+{
+  Game::Game() : mClock(PerformanceClock::FromSDL())
+  {
+  }
+
+  // The state manager goes before the context it points into; the rest follows
+  // the reverse order of declaration.
+  Game::~Game()
+  {
+    mResourceManager.reset();
+    mStateManager.reset();
+    mContext.reset();
+  }
+
+  void Game::Init()
+  {
+    mFramework = std::make_shared<Framework>();
+    if (!mFramework->Init(StateManager::mPlayerActions))
+      throw std::runtime_error("Could not initialize framework!");
+
+    if (!mFramework->InitAudioSubSystem())
+      std::cerr << "Could not initialize audio sub system!\n";
+
+    mFPSCounter = std::make_shared<FPSCounter>();
+    mFPSCounter->lastSecond = mClock.counter() / mClock.frequency();
+    mTimer = std::make_shared<Timer>();
+
+    mContext = std::make_shared<StateContext>();
+    mContext->framework = mFramework.get();
+    mContext->fpsCounter = mFPSCounter.get();
+    mStateManager = std::make_shared<StateManager>(mContext);
+
+    SDL_WarpMouseInWindow(mFramework->mWindow.get(), static_cast<float>(mFramework->mWindowWidth) * 0.5f,
+                          static_cast<float>(mFramework->mWindowHeight) * 0.5f);
+
+    mStateManager->RequestStateCreation(StateTypes::MainMenu);
+  }
+
+  void Game::Run()
+  {
+    // The first screen must exist before the loop first asks whether the stack is empty.
+    mStateManager->ProcessPendingStateRequests();
+
+    MainLoop loop(*mStateManager, *mTimer, *mFPSCounter, mClock, [this] { Render(); });
+    loop.Run();
+    mQuit = true;
+
+    mFramework->SaveGameSettings(StateManager::mPlayerActions);
+  }
+
+  void Game::HandleEvents(SDL_Event& event)
+  {
+    while (SDL_PollEvent(&event))
+    {
+      if (event.type == SDL_EVENT_QUIT)
+        mQuit = true;
+      mStateManager->HandleEvents(event);
+    }
+  }
+
+  void Game::Update(const unsigned long long& delta)
+  {
+    mStateManager->Update(delta);
+  }
+
+  void Game::Render()
+  {
+    mFramework->ClearWindow(0.0f, 0.0f, 0.0f, 1.0f);
+    mStateManager->Render();
+    SDL_GL_SwapWindow(mFramework->mWindow.get());
+  }
+}

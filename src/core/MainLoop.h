@@ -1,0 +1,46 @@
+// The fixed-step main loop: events, catch-up updates of a fixed tick count,
+// one rendered frame per pass, until a quit event or an empty state stack.
+#pragma once
+
+#include "core/PerformanceClock.h"
+#include "core/Timer.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace Vellmarch
+{
+  class StateManager;
+
+  class MainLoop
+  {
+  public:
+    // Every update advances the game by this many counter ticks.
+    static constexpr std::uint64_t UpdateStep = 33333;
+
+    MainLoop(StateManager& stateManager, Timer& timer, FPSCounter& fpsCounter, PerformanceClock clock,
+             std::function<void()> renderFrame);
+
+    // Runs passes until a quit event arrives or the stack is empty.
+    void Run();
+    // One pass: catch-up updates, then one frame. False once the loop must end.
+    bool RunPass();
+    // Hands every pending SDL event to the states; true if one of them was a quit event.
+    bool PollEvents();
+
+    bool QuitRequested() const { return mQuit; }
+
+  private:
+    void CountFrame();
+
+    StateManager& mStateManager;
+    Timer& mTimer;
+    FPSCounter& mFPSCounter;
+    PerformanceClock mClock;
+    std::function<void()> mRenderFrame;
+    // Game time up to which fixed updates have run; starts on the first pass.
+    std::uint64_t mUpdatedTime = 0;
+    bool mFirstPass = true;
+    bool mQuit = false;
+  };
+}

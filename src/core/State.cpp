@@ -1,0 +1,34 @@
+#include "core/State.h"
+
+#include "core/StateManager.h"
+
+namespace Vellmarch
+{
+  State::State(StateManager* stateManager, StateContext* context)
+    : mStateManager(stateManager), mContext(context)
+  {
+  }
+
+  void State::Enter(std::optional<kelJSON::kelJSONData>)
+  {
+  }
+
+  void State::Leave(bool)
+  {
+  }
+
+  void State::RequestStateCreation(StateTypes type, std::optional<kelJSON::kelJSONData> data)
+  {
+    mStateManager->RequestStateCreation(type, std::move(data));
+  }
+
+  void State::RequestStateRemoval()
+  {
+    mStateManager->RequestStateRemoval();
+  }
+
+  void State::RequestStatePurge()
+  {
+    mStateManager->RequestStatePurge();
+  }
+}

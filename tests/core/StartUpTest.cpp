@@ -1,0 +1,45 @@
+// Runs the real game binary the way a player would, in a folder without the
+// game's data, and checks that start-up fails with a clear message.
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+using namespace Vellmarch::Test;
+
+namespace
+{
+  struct RunResult
+  {
+    int exitStatus = -1;
+    std::string output;
+  };
+
+  RunResult RunGameIn(const std::filesystem::path& folder)
+  {
+    const std::string command = "cd '" + folder.string() + "' && '" VELLMARCH_GAME_BINARY "' 2>/dev/null";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+      return result;
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+      result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+}
+
+TEST(StartUp, MissingDataEndsWithAnExceptionMessageAndAFailureStatus)
+{
+  TempDirectory folder;
+  const RunResult result = RunGameIn(folder.Path());
+  EXPECT_NE(result.output.find("Exception: Could not load window icon!\n"), std::string::npos) << result.output;
+  EXPECT_NE(result.exitStatus, 0);
+  EXPECT_NE(result.exitStatus, -1) << "the game must exit, not crash";
+}

@@ -1,0 +1,44 @@
+// Compiled into every test program: runs the tests headless and sets the
+// sanitizer defaults, so a test program behaves the same under CTest and
+// when started by hand.
+#include <cstdlib>
+
+namespace
+{
+  // Before main: SDL reads these when a test first starts a subsystem. A value
+  // set outside (for example SDL_VIDEO_DRIVER=x11 under Xvfb) wins.
+  const bool headless = [] {
+    setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
+    setenv("SDL_AUDIO_DRIVER", "dummy", 0);
+    return true;
+  }();
+}
+
+extern "C"
+{
+  // SDL and the system OpenGL driver are built without frame pointers; full
+  // stacks are needed to tell the driver's leaks from ours.
+  const char* __asan_default_options()
+  {
+    return "fast_unwind_on_malloc=0";
+  }
+
+  const char* __ubsan_default_options()
+  {
+    return "print_stacktrace=1:halt_on_error=1";
+  }
+
+  // Leaks inside the system OpenGL driver and its loader, which unloads
+  // before its frames can be named.
+  const char* __lsan_default_suppressions()
+  {
+    return "leak:SDL_EGL_InitializeOffscreen\n"
+           "leak:SDL_EGL_LoadLibraryOnly\n"
+           "leak:__glDispatchMakeCurrent\n"
+           "leak:libGLX_mesa\n"
+           "leak:swrast_dri\n"
+           "leak:libLLVM\n"
+           "leak:libgallium\n"
+           "leak:libEGL_mesa\n";
+  }
+}
