@@ -52,19 +52,25 @@ def build():
     """Returns the manifest entries, each with its pixels under the private key "_pixels"."""
     out = []
 
-    def array(name, file, tile, layers, columns=ARRAY_COLUMNS):
+    def array(name, file, tile, layers, columns=ARRAY_COLUMNS, note=None):
         pics = [p for p, _ in layers]
         names = [n for _, n in layers]
         atlas = pack(pics, tile, columns)
         total = (atlas.shape[1] // tile) * (atlas.shape[0] // tile)
         names += ["unused (transparent)"] * (total - len(names))
-        out.append({"name": name, "file": "data/gfx/" + file, "kind": "TextureArray", "tileSize": tile,
-                    "layers": names, "_pixels": atlas})
+        entry = {"name": name, "file": "data/gfx/" + file, "kind": "TextureArray", "tileSize": tile,
+                 "layers": names, "_pixels": atlas}
+        if note:
+            entry["note"] = note
+        out.append(entry)
 
     def texture(name, file, pic, note):
         out.append({"name": name, "file": "data/gfx/" + file, "kind": "Texture", "note": note, "_pixels": pic})
 
-    array("WallTextures", "walls.png", surfaces.T, surfaces.wall_layers())
+    array("WallTextures", "walls.png", surfaces.T, surfaces.wall_layers(),
+          note="layers 3, 4, 14 and 15 are low-wall tops: use them as \"Top Texture\", never as a wall's "
+               "\"Texture\" (the minimap shows Texture n with its layer 1 + n, and its layers 4 and 5 are the goal "
+               "and the player)")
     array("FloorTextures", "floors.png", surfaces.T, surfaces.floor_layers())
     array("CeilingTextures", "ceilings.png", surfaces.T, surfaces.ceiling_layers())
     array("WallDecalTextures", "wall_decals.png", decals.T, decals.wall_decals())
@@ -72,7 +78,8 @@ def build():
     array("CeilingDecalTextures", "ceiling_decals.png", decals.T, decals.ceiling_decals())
     for item in ui.pictures():
         if item["kind"] == "TextureArray":
-            array(item["name"], item["file"], item["tileSize"], item["layers"], item.get("columns", ARRAY_COLUMNS))
+            array(item["name"], item["file"], item["tileSize"], item["layers"], item.get("columns", ARRAY_COLUMNS),
+                  item.get("note"))
         else:
             texture(item["name"], item["file"], item["pixels"], item["note"])
     return out

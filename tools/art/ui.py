@@ -686,16 +686,19 @@ def pictures():
     def tex(name, file, pixels, note):
         return {"name": name, "file": file, "kind": "Texture", "pixels": pixels, "note": note}
 
-    def arr(name, file, tile, layers, columns=8):
-        return {"name": name, "file": file, "kind": "TextureArray", "tileSize": tile, "layers": layers,
+    def arr(name, file, tile, layers, columns=8, note=None):
+        item = {"name": name, "file": file, "kind": "TextureArray", "tileSize": tile, "layers": layers,
                 "columns": columns}
+        if note:
+            item["note"] = note
+        return item
 
     return [
         tex("HUDLeft", "hud_left.png", hud_left(),
             "bottom-left panel, %dx%d; four text lines start at x 9 with baselines 16/28/40/52 px from the top; "
             "badge on the right" % (HUD_LEFT_W, HUD_LEFT_H)),
         tex("HUDRight", "hud_right.png", hud_right(),
-            "top-right panel, %dx%d; the minimap well starts at x 12, y 19 (cell (0,0)) and holds 29 x 18 cells of "
+            "top-right panel, %dx%d; the minimap well starts at x 12, y 19 (cell (0,0)) and holds 28 x 18 cells of "
             "8 px" % (HUD_RIGHT_W, HUD_RIGHT_H)),
         arr("HUDMinimap", "hud_minimap.png", MINI, minimap_layers()),
         tex("MenuModalDialog", "menu_dialog.png", modal_dialog(), "dialog background, 400x176 (drawn 800x352)"),
@@ -718,5 +721,7 @@ def pictures():
             [(arrow(-1), "left arrow (light, tinted by the menu)"), (arrow(1), "right arrow")]),
         tex("MenuSelection", "menu_selection.png", selection(),
             "highlight of the selected binding row, %dx%d, translucent" % (SELECTION_W, SELECTION_H)),
-        arr("ScreenHelperIcons", "screen_helper_icons.png", ICON, helper_icons()),
+        arr("ScreenHelperIcons", "screen_helper_icons.png", ICON, helper_icons(),
+            note="the screen helper file counts icons from 1: icon number = layer + 1; keyboard icons are "
+                 "0-32 (light caps for black labels, 24 px wide so neighbours never overlap), gamepad icons 34-55"),
     ]
