@@ -12,8 +12,6 @@ namespace Vellmarch
 {
   namespace
   {
-    constexpr int MaxChannels = 8;
-
     bool ReadFile(const std::string& path, std::vector<unsigned char>& content)
     {
       size_t size = 0;

@@ -15,6 +15,8 @@ namespace Vellmarch
   class AudioMusic : public std::enable_shared_from_this<AudioMusic>
   {
   public:
+    static constexpr int MaxChannels = 8;
+
     // Null when the file cannot be read or does not decode as Ogg Vorbis;
     // SDL's error text says why. Needs no open audio device.
     static std::shared_ptr<AudioMusic> Load(const std::string& path);
