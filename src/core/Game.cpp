@@ -5,6 +5,8 @@
 #include "core/StateManager.h"
 #include "core/Timer.h"
 #include "framework/Framework.h"
+#include "resources/ResourceList.h"
+#include "resources/ResourceManager.h"
 
 #include <SDL3/SDL.h>
 
@@ -35,12 +37,17 @@ namespace Vellmarch
     if (!mFramework->InitAudioSubSystem())
       std::cerr << "Could not initialize audio sub system!\n";
 
+    const ResourceList resources = ReadResourceList(ResourceListFilePath);
+    mResourceManager = std::make_shared<ResourceManager>();
+    mResourceManager->LoadResources(resources);
+
     mFPSCounter = std::make_shared<FPSCounter>();
     mFPSCounter->lastSecond = mClock.counter() / mClock.frequency();
     mTimer = std::make_shared<Timer>();
 
     mContext = std::make_shared<StateContext>();
     mContext->framework = mFramework.get();
+    mContext->resourceManager = mResourceManager.get();
     mContext->fpsCounter = mFPSCounter.get();
     mStateManager = std::make_shared<StateManager>(mContext);
 
