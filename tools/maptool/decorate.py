@@ -11,6 +11,11 @@ from geometry import NEIGHBOURS
 
 # Decal placement keys of the faces north, east, south, west (the stack source file's IDs).
 FACE_KEYS = ("2", "3", "4", "5")
+NORTH_KEY = "2"
+
+# A ceiling decal is turned by its placement key; the corner picture lands in the corner between
+# the two walls named here (indices into NEIGHBOURS: 0 north, 1 east, 2 south, 3 west).
+CORNERS = {"2": (0, 1), "3": (1, 2), "4": (2, 3), "5": (3, 0)}
 
 
 class Random:
@@ -38,8 +43,11 @@ class Random:
 
 
 class Light:
-    def __init__(self, cell, color, brightness, height):
+    """A light source; it hangs from the ceiling tile of its cell or stands on the floor tile."""
+
+    def __init__(self, cell, color, brightness, height, on_ceiling=False):
         self.cell = cell
+        self.on_ceiling = on_ceiling
         self.color = tuple(color)
         self.brightness = brightness
         self.height = height
@@ -52,9 +60,11 @@ class Dressing:
         self.floor_type = {}      # cell -> floor tile type (texture layer)
         self.ceiling_type = {}    # cell -> ceiling tile type
         self.wall_texture = {}    # wall cell -> wall texture layer
-        self.wall_decal = {}      # wall cell -> (decal number, face key)
-        self.floor_decal = {}     # inside cell -> decal number
-        self.ceiling_decal = {}   # inside cell -> decal number
+        # Decals: cell -> (decal number, placement key). Floor and ceiling decals are turned by the
+        # key, wall decals sit on the face it names.
+        self.wall_decal = {}
+        self.floor_decal = {}
+        self.ceiling_decal = {}
         self.lights = []          # Light, in placing order
 
 
@@ -118,47 +128,48 @@ def dress(level, inside, rooms, corridors, style):
             if front in inside:
                 faces.append((wall, key, front))
 
-    # Torches: spread over the level, the first one next to the player's start.
-    lights_cfg = style["Lights"]
+    # Wall lights (torches, or crystal lamps where the theme says so): spread over the level, the
+    # first one next to the player's start, each lighting the cell in front of its wall.
     header_cells = [(l.x, l.y) for l in level.lights]
-    torch_count = max(2, min(style["MaxTorches"], round(len(inside) / style["CellsPerTorch"])))
+    light_count = max(2, min(style["MaxWallLights"], round(len(inside) / style["CellsPerWallLight"])))
     start = level.player
     faces_by_start = sorted(faces, key=lambda f: (_distance2(f[2], start), f[0][1], f[0][0], f[1]))
-    torch_faces = _spread(faces_by_start, torch_count, header_cells, key=lambda f: f[2])
     used_walls = set()
-    torch_cfg = lights_cfg["Torch"]
-    for wall, key, front in torch_faces:
-        if wall in used_walls:
+    lit = set()
+    for wall, key, front in _spread(faces_by_start, light_count, header_cells, key=lambda f: f[2]):
+        if wall in used_walls or front in lit:
             continue
         used_walls.add(wall)
-        d.wall_decal[wall] = (style["WallDecals"]["Torch"], key)
-        d.lights.append(Light(front, _vary(torch_cfg["Color"], rnd, torch_cfg["ColorVariation"]),
-                              torch_cfg["Brightness"], torch_cfg["Height"]))
+        lit.add(front)
+        kind = style["WallLights"][room_theme.get(front, corridor_theme).get("WallLight", "Torch")]
+        d.wall_decal[wall] = (kind["Decal"], key)
+        d.lights.append(Light(front, _vary(kind["Color"], rnd, kind["ColorVariation"]), kind["Brightness"], kind["Height"]))
 
     # Lights of the level's own header lines: lanterns hanging from the ceiling.
-    lantern_cfg = lights_cfg["Lantern"]
+    lantern_cfg = style["Lantern"]
     for light in level.lights:
         cell = (light.x, light.y)
         if cell not in inside:
             raise LevelError(f"the Light at {light.x},{light.y} is not inside the level")
         color = light.color if light.color is not None else tuple(lantern_cfg["Color"])
-        d.lights.append(Light(cell, color, lantern_cfg["Brightness"], lantern_cfg["Height"]))
-        if style["CeilingDecals"].get("Lantern"):
-            d.ceiling_decal[cell] = style["CeilingDecals"]["Lantern"]
+        if any(l.cell == cell and l.on_ceiling for l in d.lights):
+            raise LevelError(f"two Lights at {light.x},{light.y}")
+        d.lights.append(Light(cell, color, lantern_cfg["Brightness"], lantern_cfg["Height"], on_ceiling=True))
+        d.ceiling_decal[cell] = (lantern_cfg["Decal"], NORTH_KEY)
 
     # A dim, cool glow in the middle of larger rooms, so the dark between the torches is not black.
-    glow_cfg = lights_cfg["Glow"]
-    lit = [l.cell for l in d.lights]
+    glow_cfg = style["Glow"]
+    lit_cells = [l.cell for l in d.lights]
     for room in rooms:
         if len(room) < style["CellsPerGlow"]:
             continue
         cx = sum(c[0] for c in room) / len(room)
         cy = sum(c[1] for c in room) / len(room)
-        centre = min(room, key=lambda c: ((c[0] + 0.5 - cx - 0.5) ** 2 + (c[1] + 0.5 - cy - 0.5) ** 2, c[1], c[0]))
-        if min((_distance2(centre, p) for p in lit), default=99) < 4:
+        centre = min(room, key=lambda c: ((c[0] - cx) ** 2 + (c[1] - cy) ** 2, c[1], c[0]))
+        if min((_distance2(centre, p) for p in lit_cells), default=99) < 4:
             continue
         d.lights.append(Light(centre, glow_cfg["Color"], glow_cfg["Brightness"], glow_cfg["Height"]))
-        lit.append(centre)
+        lit_cells.append(centre)
 
     # Banners on free wall faces, spread apart; then a sprinkle of cracks, moss and the like.
     free_faces = [f for f in faces if f[0] not in used_walls]
@@ -175,17 +186,29 @@ def dress(level, inside, rooms, corridors, style):
             used_walls.add(wall)
             d.wall_decal[wall] = (rnd.pick(wall_decor), key)
 
-    # Goal markers; a few worn spots elsewhere on the floor, never next to a goal.
+    # Goal markers, the compass star under the start, a few worn spots elsewhere on the floor
+    # (never next to a goal, so nothing is taken for one).
     for cell in goals:
-        d.floor_decal[cell] = style["FloorDecals"]["Goal"]
+        d.floor_decal[cell] = (style["FloorDecals"]["Goal"], NORTH_KEY)
+    if start not in goals:
+        d.floor_decal[start] = (style["FloorDecals"]["Start"], NORTH_KEY)
     floor_decor = style["FloorDecals"]["Decor"]
-    ceiling_decor = style["CeilingDecals"]["Decor"]
-    near_goal = {(g[0] + dx, g[1] + dy) for g in goals for dx, dy in NEIGHBOURS} | goals
+    near_goal = {(g[0] + dx, g[1] + dy) for g in goals for dx, dy in NEIGHBOURS} | goals | {start}
     for cell in sorted(inside, key=lambda c: (c[1], c[0])):
         if floor_decor and cell not in near_goal and rnd.chance(style["FloorDecorPercent"]):
-            d.floor_decal[cell] = rnd.pick(floor_decor)
-        if ceiling_decor and cell not in d.ceiling_decal and rnd.chance(style["CeilingDecorPercent"]):
-            d.ceiling_decal[cell] = rnd.pick(ceiling_decor)
+            d.floor_decal[cell] = (rnd.pick(floor_decor), NORTH_KEY)
+
+    # Cobwebs in the ceiling corners of inside corners; other ceiling decals here and there.
+    ceiling_decor = style["CeilingDecals"]["Decor"]
+    for cell in sorted(inside, key=lambda c: (c[1], c[0])):
+        if cell in d.ceiling_decal:
+            continue
+        shut = [(cell[0] + dx, cell[1] + dy) in walls for dx, dy in NEIGHBOURS]
+        corners = [key for key, (a, b) in CORNERS.items() if shut[a] and shut[b]]
+        if corners and rnd.chance(style["CobwebPercent"]):
+            d.ceiling_decal[cell] = (style["CeilingDecals"]["Cobweb"], corners[0])
+        elif ceiling_decor and rnd.chance(style["CeilingDecorPercent"]):
+            d.ceiling_decal[cell] = (rnd.pick(ceiling_decor), NORTH_KEY)
     return d
 
 

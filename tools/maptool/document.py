@@ -92,16 +92,15 @@ def build_document(level, inside, dressing, style):
     goals = set(level.cells(".+*"))
 
     floor = []
-    lights_at = {}
-    for light in d.lights:
-        lights_at.setdefault(light.cell, light)
+    floor_lights = {l.cell: l for l in d.lights if not l.on_ceiling}
+    ceiling_lights = {l.cell: l for l in d.lights if l.on_ceiling}
     for x, y in cells_by_row:
         params = []
-        decal = d.floor_decal.get((x, y))
-        if decal:
-            params += [_param("FloorDecal", "Decal", decal), _placement("2")]
-        if (x, y) in lights_at:
-            params += _light_params(lights_at[(x, y)])
+        if (x, y) in d.floor_decal:
+            decal, key = d.floor_decal[(x, y)]
+            params += [_param("FloorDecal", "Decal", decal), _placement(key)]
+        if (x, y) in floor_lights:
+            params += _light_params(floor_lights[(x, y)])
         floor.append(_tile(x, y, d.floor_type[(x, y)], params))
 
     walls = []
@@ -126,9 +125,11 @@ def build_document(level, inside, dressing, style):
     ceiling = []
     for x, y in cells_by_row:
         params = []
-        decal = d.ceiling_decal.get((x, y))
-        if decal:
-            params += [_param("CeilingDecal", "Decal", decal), _placement("2")]
+        if (x, y) in d.ceiling_decal:
+            decal, key = d.ceiling_decal[(x, y)]
+            params += [_param("CeilingDecal", "Decal", decal), _placement(key)]
+        if (x, y) in ceiling_lights:
+            params += _light_params(ceiling_lights[(x, y)])
         ceiling.append(_tile(x, y, d.ceiling_type[(x, y)], params))
 
     return {
