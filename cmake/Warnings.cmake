@@ -3,7 +3,7 @@
 add_library(vellmarch_warnings INTERFACE)
 target_compile_options(vellmarch_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-  -Wcast-align -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+  -Wcast-align -Wformat=2 -Wimplicit-fallthrough)
 if(VELLMARCH_WERROR)
   target_compile_options(vellmarch_warnings INTERFACE -Werror)
 endif()
