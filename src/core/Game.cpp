@@ -4,6 +4,7 @@
 #include "core/StateContext.h"
 #include "core/StateManager.h"
 #include "core/Timer.h"
+#include "framework/ActionBindings.h"
 #include "framework/Framework.h"
 #include "resources/ResourceList.h"
 #include "resources/ResourceManager.h"
@@ -30,6 +31,15 @@ namespace Vellmarch
 
   void Game::Init()
   {
+    try
+    {
+      Utils::LoadActionBindings(Utils::ActionBindingsFile, StateManager::mPlayerActions);
+    }
+    catch (const std::exception& error)
+    {
+      throw std::runtime_error(std::string("Could not load action bindings JSON file: ") + error.what());
+    }
+
     mFramework = std::make_shared<Framework>();
     if (!mFramework->Init(StateManager::mPlayerActions))
       throw std::runtime_error("Could not initialize framework!");

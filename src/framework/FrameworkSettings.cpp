@@ -1,11 +1,20 @@
 #include "framework/Framework.h"
 
+#include "kelINI/kelINIStream.h"
+#include "text/Utils.h"
+
+#include <cstdio>
 #include <stdexcept>
 
 namespace Vellmarch
 {
   namespace
   {
+    constexpr const char* SettingsFileName = "config.ini";
+    constexpr int NumberOfControls = 7;
+    constexpr int HighestKey = 512;
+    constexpr int HighestButton = 26;
+
     template <typename T>
     void DefaultUnless(const Framework::SettingValue& defaultValue, std::optional<Framework::SettingValue>& value,
                        bool (*accepted)(const T&))
@@ -39,9 +48,101 @@ namespace Vellmarch
       return fov >= 60 && fov <= 120;
     }
 
-    void UnknownSetting(const std::string& name)
+    [[noreturn]] void UnknownSetting(const std::string& name)
     {
       throw std::runtime_error("Unrecognized game setting name: " + name);
+    }
+
+    const char* BoolText(bool value)
+    {
+      return value ? "true" : "false";
+    }
+
+    std::string VolumeText(float volume)
+    {
+      char text[64];
+      std::snprintf(text, sizeof(text), "%f", static_cast<double>(volume));
+      return text;
+    }
+
+    // Reads the keys of one section that are present, then lets the check give
+    // every missing or unacceptable value its default.
+    class SectionReader
+    {
+    public:
+      SectionReader(const kelINI::kelINIStream& ini, const char* section) : mIni(ini), mSection(section) {}
+
+      std::optional<Framework::SettingValue> Float(const char* key) const
+      {
+        if (!Present(key))
+          return std::nullopt;
+        return std::stof(Text(key));
+      }
+
+      std::optional<Framework::SettingValue> Int(const char* key) const
+      {
+        if (!Present(key))
+          return std::nullopt;
+        return std::stoi(Text(key));
+      }
+
+      std::optional<Framework::SettingValue> Bool(const char* key) const
+      {
+        if (!Present(key))
+          return std::nullopt;
+        return Text(key) == "true";
+      }
+
+      std::optional<Framework::SettingValue> String(const char* key) const
+      {
+        if (!Present(key))
+          return std::nullopt;
+        return Text(key);
+      }
+
+    private:
+      bool Present(const char* key) const { return mIni.HasSection(mSection) && mIni.HasKey(mSection, key); }
+      std::string Text(const char* key) const { return mIni.GetValue(mSection, key, ""); }
+
+      const kelINI::kelINIStream& mIni;
+      std::string mSection;
+    };
+
+    // "Key=<scancode>,Button=<button>"
+    void ReadControl(const kelINI::kelINIStream& ini, int id, Utils::PlayerActionMap& playerActions)
+    {
+      const std::string name = std::to_string(id);
+      const std::string value = ini.GetValue("Controls", name, "0");
+      if (value == "0")
+        throw std::runtime_error("Control with key \"" + name + "\" not found!");
+
+      const std::vector<std::string> parts = Utils::Split(value, ",");
+      std::vector<std::string> keyPart;
+      std::vector<std::string> buttonPart;
+      if (parts.size() >= 2)
+      {
+        keyPart = Utils::Split(parts[0], "=");
+        buttonPart = Utils::Split(parts[1], "=");
+      }
+      if (keyPart.size() < 2 || buttonPart.size() < 2)
+        throw std::runtime_error("Control with key \"" + name + "\" must have the form Key=<key>,Button=<button>!");
+
+      const int key = std::stoi(keyPart[1]);
+      const int button = std::stoi(buttonPart[1]);
+      if (key < -1)
+        throw std::runtime_error("Key attribute of control cannot be smaller than -1!");
+      if (key > HighestKey)
+        throw std::runtime_error("Key attribute of control cannot be greater than " + std::to_string(HighestKey) +
+                                 "!");
+      if (button < -1)
+        throw std::runtime_error("Button attribute of control cannot be smaller than -1!");
+      if (button > HighestButton)
+        throw std::runtime_error("Button attribute of control cannot be greater than " +
+                                 std::to_string(HighestButton) + "!");
+
+      Utils::PlayerAction& action = playerActions.at(static_cast<Utils::PlayerActionType>(id - 1));
+      action.key = key;
+      action.button = button;
     }
   }
 
@@ -78,26 +179,97 @@ namespace Vellmarch
       UnknownSetting(name);
   }
 
-  void Framework::LoadGameSettings(Utils::PlayerActionMap&)
+  void Framework::LoadGameSettings(Utils::PlayerActionMap& playerActions)
   {
     mGameSettings = std::make_unique<GameSettings>();
     GameSettings& settings = *mGameSettings;
-    settings.languageID = "english";
-    settings.musicVolume = 0.75f;
-    settings.sfxVolume = 1.0f;
-    settings.sfxEnabled = true;
-    settings.musicEnabled = true;
-    settings.width = 1280;
-    settings.height = 768;
-    settings.refreshRate = 60;
-    settings.fov = 60;
-    settings.windowedMode = false;
-    settings.vSync = false;
-    settings.showFPS = false;
+    try
+    {
+      kelINI::kelINIStream ini;
+      const bool fileRead = ini.ParseFile(SettingsFileName);
+
+      // Without a file every value is checked from absent, which gives the defaults.
+      const kelINI::kelINIStream empty;
+      const SectionReader audio(fileRead ? ini : empty, "Audio");
+      const SectionReader video(fileRead ? ini : empty, "Video");
+
+      auto checkAudio = [this](const char* name, SettingValue defaultValue, std::optional<SettingValue> value) {
+        DefaultAudioGameSettingValues(name, defaultValue, value);
+        return *value;
+      };
+      auto checkVideo = [this](const char* name, SettingValue defaultValue, std::optional<SettingValue> value) {
+        DefaultVideoGameSettingValues(name, defaultValue, value);
+        return std::get<int>(*value);
+      };
+      auto checkVarious = [this](const char* name, std::optional<SettingValue> value) {
+        DefaultVariousGameSettingValues(name, false, value);
+        return std::get<bool>(*value);
+      };
+
+      settings.sfxVolume = std::get<float>(checkAudio("SFXVolume", 1.0f, audio.Float("SFXVolume")));
+      settings.musicVolume = std::get<float>(checkAudio("MusicVolume", 0.75f, audio.Float("MusicVolume")));
+      settings.musicEnabled = std::get<bool>(checkAudio("MusicEnabled", true, audio.Bool("MusicEnabled")));
+      settings.sfxEnabled = std::get<bool>(checkAudio("SFXEnabled", true, audio.Bool("SFXEnabled")));
+      settings.languageID =
+        std::get<std::string>(checkAudio("LanguageID", std::string("english"), audio.String("LanguageID")));
+
+      if (fileRead)
+      {
+        const unsigned entries = ini.GetNumberOfKeys("Controls");
+        if (entries != NumberOfControls)
+          throw std::runtime_error("Controls array can only contain " + std::to_string(NumberOfControls) +
+                                   " entries!");
+        for (int id = 1; id <= NumberOfControls; ++id)
+          ReadControl(ini, id, playerActions);
+      }
+
+      settings.width = checkVideo("Width", 1280, video.Int("Width"));
+      settings.height = checkVideo("Height", 768, video.Int("Height"));
+      settings.refreshRate = checkVideo("RefreshRate", 60, video.Int("RefreshRate"));
+      settings.fov = checkVideo("FOV", 60, video.Int("FOV"));
+
+      settings.windowedMode = checkVarious("WindowedMode", video.Bool("WindowedMode"));
+      settings.vSync = checkVarious("VSync", video.Bool("VSync"));
+      settings.showFPS = checkVarious("ShowFPS", video.Bool("ShowFPS"));
+    }
+    catch (const std::exception& error)
+    {
+      throw std::runtime_error(std::string("Error while loading game settings: ") + error.what());
+    }
   }
 
-  bool Framework::SaveGameSettings(const Utils::PlayerActionMap&)
+  bool Framework::SaveGameSettings(const Utils::PlayerActionMap& playerActions)
   {
-    return false;
+    try
+    {
+      const GameSettings& settings = *mGameSettings;
+      kelINI::kelINIStream ini;
+      ini.SetValue("Audio", "LanguageID", settings.languageID, false);
+      ini.SetValue("Audio", "MusicEnabled", BoolText(settings.musicEnabled), false);
+      ini.SetValue("Audio", "SFXEnabled", BoolText(settings.sfxEnabled), false);
+      ini.SetValue("Audio", "MusicVolume", VolumeText(settings.musicVolume), false);
+      ini.SetValue("Audio", "SFXVolume", VolumeText(settings.sfxVolume), false);
+
+      for (std::size_t i = 0; i < playerActions.size(); ++i)
+      {
+        const Utils::PlayerAction& action = playerActions.at(static_cast<Utils::PlayerActionType>(i));
+        ini.SetValue("Controls", std::to_string(action.type + 1),
+                     "Key=" + std::to_string(action.key) + ",Button=" + std::to_string(action.button), false);
+      }
+
+      ini.SetValue("Video", "Width", std::to_string(settings.width), false);
+      ini.SetValue("Video", "Height", std::to_string(settings.height), false);
+      ini.SetValue("Video", "RefreshRate", std::to_string(settings.refreshRate), false);
+      ini.SetValue("Video", "FOV", std::to_string(settings.fov), false);
+      ini.SetValue("Video", "WindowedMode", BoolText(settings.windowedMode), false);
+      ini.SetValue("Video", "VSync", BoolText(settings.vSync), false);
+      ini.SetValue("Video", "ShowFPS", BoolText(settings.showFPS), false);
+
+      return ini.WriteFile(SettingsFileName, false, kelINI::kelINIBOMType::None);
+    }
+    catch (const std::exception& error)
+    {
+      throw std::runtime_error(std::string("Error while saving game settings: ") + error.what());
+    }
   }
 }

@@ -1,0 +1,181 @@
+#include "framework/Framework.h"
+#include "support/TempDirectory.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace Vellmarch;
+using namespace Vellmarch::Test;
+
+namespace
+{
+  const char* const SevenControls = "[Controls]\r\n1=Key=26,Button=11\r\n2=Key=22,Button=12\r\n3=Key=20,Button=2\r\n"
+                                    "4=Key=8,Button=3\r\n5=Key=4,Button=13\r\n6=Key=7,Button=14\r\n7=Key=21,Button=6\r\n";
+
+  Utils::PlayerActionMap SevenActions()
+  {
+    Utils::PlayerActionMap actions;
+    for (std::uint32_t i = 0; i < 7; ++i)
+    {
+      Utils::PlayerAction action;
+      action.type = i;
+      action.key = action.defaultKey = static_cast<int>(100 + i);
+      action.button = action.defaultButton = static_cast<int>(i);
+      actions[static_cast<Utils::PlayerActionType>(i)] = action;
+    }
+    return actions;
+  }
+
+  std::string ReadFile(const std::filesystem::path& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  class SettingsFileTest : public ::testing::Test
+  {
+  protected:
+    // Loads config.ini with the given content (none: no file) and returns the error text, if any.
+    std::string Load(const std::optional<std::string>& content)
+    {
+      if (content)
+        folder.Write("config.ini", *content);
+      testing::internal::CaptureStdout();
+      std::string error;
+      try
+      {
+        framework.LoadGameSettings(actions);
+      }
+      catch (const std::runtime_error& thrown)
+      {
+        error = thrown.what();
+      }
+      testing::internal::GetCapturedStdout();
+      return error;
+    }
+
+    const GameSettings& Settings() const { return *framework.mGameSettings; }
+
+    TempDirectory folder;
+    ScopedWorkingDirectory inFolder{folder.Path()};
+    Framework framework;
+    Utils::PlayerActionMap actions = SevenActions();
+  };
+}
+
+TEST_F(SettingsFileTest, NoFileGivesEveryDefaultAndKeepsTheBindings)
+{
+  EXPECT_EQ(Load(std::nullopt), "");
+  EXPECT_EQ(Settings().languageID, "english");
+  EXPECT_FLOAT_EQ(Settings().musicVolume, 0.75f);
+  EXPECT_FLOAT_EQ(Settings().sfxVolume, 1.0f);
+  EXPECT_TRUE(Settings().musicEnabled);
+  EXPECT_TRUE(Settings().sfxEnabled);
+  EXPECT_EQ(Settings().width, 1280);
+  EXPECT_EQ(Settings().height, 768);
+  EXPECT_EQ(Settings().refreshRate, 60);
+  EXPECT_EQ(Settings().fov, 60);
+  EXPECT_FALSE(Settings().windowedMode);
+  EXPECT_FALSE(Settings().vSync);
+  EXPECT_FALSE(Settings().showFPS);
+  EXPECT_EQ(actions.at(Utils::PlayerActionType::MoveForward).key, 100);
+}
+
+TEST_F(SettingsFileTest, ValuesOutsideTheirRangeFallBackToDefaults)
+{
+  const std::string file = std::string("[Audio]\r\nMusicVolume=1.5\r\nSFXVolume=-0.1\r\nMusicEnabled=yes\r\n"
+                                       "LanguageID=deutsch\r\n") +
+                           SevenControls + "[Video]\r\nFOV=130\r\nWidth=0\r\nHeight=600\r\nWindowedMode=true\r\n";
+  ASSERT_EQ(Load(file), "");
+  EXPECT_FLOAT_EQ(Settings().musicVolume, 0.75f);
+  EXPECT_FLOAT_EQ(Settings().sfxVolume, 1.0f);
+  EXPECT_FALSE(Settings().musicEnabled);
+  EXPECT_TRUE(Settings().sfxEnabled);
+  EXPECT_EQ(Settings().languageID, "deutsch");
+  EXPECT_EQ(Settings().fov, 60);
+  EXPECT_EQ(Settings().width, 1280);
+  EXPECT_EQ(Settings().height, 600);
+  EXPECT_TRUE(Settings().windowedMode);
+  EXPECT_EQ(actions.at(Utils::PlayerActionType::MoveForward).key, 26);
+  EXPECT_EQ(actions.at(Utils::PlayerActionType::RestartMap).button, 6);
+}
+
+TEST_F(SettingsFileTest, BrokenFilesStopStartUpWithTheReason)
+{
+  const std::string prefix = "Error while loading game settings: ";
+  const struct
+  {
+    std::string file;
+    std::string message;
+  } cases[] = {
+    {"[Audio]\r\nMusicVolume=0.5\r\n", "Controls array can only contain 7 entries!"},
+    {std::string(SevenControls) + "; a comment\r\n", "Controls array can only contain 7 entries!"},
+    {"[Controls]\r\n1=Key=-2,Button=0\r\n2=a\r\n3=a\r\n4=a\r\n5=a\r\n6=a\r\n7=a\r\n",
+     "Key attribute of control cannot be smaller than -1!"},
+    {"[Controls]\r\n1=Key=513,Button=0\r\n2=a\r\n3=a\r\n4=a\r\n5=a\r\n6=a\r\n7=a\r\n",
+     "Key attribute of control cannot be greater than 512!"},
+    {"[Controls]\r\n1=Key=10,Button=-3\r\n2=a\r\n3=a\r\n4=a\r\n5=a\r\n6=a\r\n7=a\r\n",
+     "Button attribute of control cannot be smaller than -1!"},
+    {"[Controls]\r\n1=Key=10,Button=27\r\n2=a\r\n3=a\r\n4=a\r\n5=a\r\n6=a\r\n7=a\r\n",
+     "Button attribute of control cannot be greater than 26!"},
+    {"[Controls]\r\n1=0\r\n2=a\r\n3=a\r\n4=a\r\n5=a\r\n6=a\r\n7=a\r\n", "Control with key \"1\" not found!"},
+    {"[Controls]\r\n1=Key=x,Button=1\r\n2=a\r\n3=a\r\n4=a\r\n5=a\r\n6=a\r\n7=a\r\n", "stoi"},
+    {"[Controls]\r\n1=Key10\r\n2=a\r\n3=a\r\n4=a\r\n5=a\r\n6=a\r\n7=a\r\n",
+     "Control with key \"1\" must have the form Key=<key>,Button=<button>!"},
+    {std::string("[Audio]\r\nSFXVolume=loud\r\n") + SevenControls, "stof"},
+    {std::string(SevenControls) + "[Video]\r\nWidth=wide\r\n", "stoi"},
+  };
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(entry.file);
+    EXPECT_EQ(Load(entry.file), prefix + entry.message);
+  }
+}
+
+TEST_F(SettingsFileTest, SavedFileHasTheGamesExactLayoutAndLoadsBack)
+{
+  Load(std::nullopt);
+  actions.at(Utils::PlayerActionType::TurnLeft).key = -1;
+  actions.at(Utils::PlayerActionType::TurnLeft).button = -1;
+  ASSERT_TRUE(framework.SaveGameSettings(actions));
+
+  EXPECT_EQ(ReadFile(folder.Path() / "config.ini"),
+            "[Audio]\r\nLanguageID=english\r\nMusicEnabled=true\r\nSFXEnabled=true\r\nMusicVolume=0.750000\r\n"
+            "SFXVolume=1.000000\r\n"
+            "[Controls]\r\n1=Key=100,Button=0\r\n2=Key=101,Button=1\r\n3=Key=-1,Button=-1\r\n4=Key=103,Button=3\r\n"
+            "5=Key=104,Button=4\r\n6=Key=105,Button=5\r\n7=Key=106,Button=6\r\n"
+            "[Video]\r\nWidth=1280\r\nHeight=768\r\nRefreshRate=60\r\nFOV=60\r\nWindowedMode=false\r\n"
+            "VSync=false\r\nShowFPS=false");
+
+  Utils::PlayerActionMap reloaded = SevenActions();
+  Framework again;
+  again.LoadGameSettings(reloaded);
+  EXPECT_EQ(reloaded.at(Utils::PlayerActionType::TurnLeft).key, -1);
+  EXPECT_EQ(reloaded.at(Utils::PlayerActionType::StrafeLeft).key, 104);
+  EXPECT_FLOAT_EQ(again.mGameSettings->musicVolume, 0.75f);
+}
+
+TEST_F(SettingsFileTest, ValidationChecksRejectUnknownNames)
+{
+  std::optional<Framework::SettingValue> value = 5;
+  EXPECT_THROW(framework.DefaultVideoGameSettingValues("Depth", 1, value), std::runtime_error);
+  try
+  {
+    framework.DefaultAudioGameSettingValues("Loudness", 1.0f, value);
+  }
+  catch (const std::runtime_error& error)
+  {
+    EXPECT_STREQ(error.what(), "Unrecognized game setting name: Loudness");
+  }
+  value = 90;
+  framework.DefaultVideoGameSettingValues("FOV", 60, value);
+  EXPECT_EQ(std::get<int>(*value), 90);
+  value = 121;
+  framework.DefaultVideoGameSettingValues("FOV", 60, value);
+  EXPECT_EQ(std::get<int>(*value), 60);
+}
