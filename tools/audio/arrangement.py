@@ -53,9 +53,9 @@ class Arrangement:
     def add_at(self, bus, sample, stereo, gain=1.0):
         self.mix.add(bus, sample, stereo * gain)
 
-    def master(self, room_ir, echo_ir, echo_room=0.5, rms_target_db=-18.0, ceiling_db=-1.5):
-        """Sums the buses, adds echo and room (both wrapped around the loop), removes rumble and
-        sets the level: RMS to the target, peaks held under the ceiling."""
+    def master(self, room_ir, echo_ir, echo_room=0.5, air_db=0.0, rms_target_db=-18.0, ceiling_db=-1.5):
+        """Sums the buses, adds echo and room (both wrapped around the loop), removes rumble, opens
+        up the top by air_db and sets the level: RMS to the target, peaks held under the ceiling."""
         dry = np.zeros((2, self.length))
         room_send = np.zeros((2, self.length))
         echo_send = np.zeros((2, self.length))
@@ -68,7 +68,8 @@ class Arrangement:
         echoes = synth.convolve_loop(echo_send, echo_ir)
         room_send += echoes * echo_room
         out = dry + echoes + synth.convolve_loop(room_send, room_ir)
-        out = synth.spectral_filter(out, synth.highpass(28.0, 2))
+        rumble, air = synth.highpass(28.0, 2), synth.high_shelf(3000.0, air_db)
+        out = synth.spectral_filter(out, lambda f: rumble(f) * air(f))
         out *= synth.db(rms_target_db) / np.sqrt(np.mean(out ** 2))
         return synth.loop_limiter(out, synth.db(ceiling_db))
 

@@ -99,20 +99,22 @@ def bass_line(bar, beat, beats, chord, root):
 def render():
     arr = Arrangement(BPM, BARS, seed=8002)
     rng = arr.rng
-    arr.strip("pad", -15.0, room=0.4)
-    arr.strip("bass", -6.0, room=0.06)
+    arr.strip("pad", -16.5, room=0.4)
+    arr.strip("bass", -8.0, room=0.06)
     arr.strip("harp", -5.0, room=0.3, echo=0.16)
     arr.strip("vibes", -5.0, room=0.4, echo=0.25)
     arr.strip("flute", -3.0, room=0.3, echo=0.12)
-    arr.strip("bells", -6.0, room=0.55, echo=0.3)
-    arr.strip("perc", -6.0, room=0.2)
+    arr.strip("bells", -3.0, room=0.55, echo=0.3)
+    arr.strip("perc", -4.0, room=0.2)
 
     for bar, items in CHORDS.items():
         for beat, beats, chord, root in items:
             length = arr.beats(beats) + arr.beats(0.3)
+            pad_level = 0.8 if bar >= 25 else 1.0
             for note in chord:
                 arr.add("pad", bar, beat, voices.pad(rng, note, length, attack_s=1.0 if beats >= 4 else 0.5,
-                                                     release_s=1.8, dark=600.0, bright=1400.0, detune=7.0))
+                                                     release_s=1.8, dark=800.0, bright=2200.0, detune=7.0),
+                        pad_level)
             soft = 0.7 if bar >= 25 else 1.0
             for b, n_beats, note in bass_line(bar, beat, beats, chord, root):
                 arr.add("bass", bar, b, voices.bass(rng, note, arr.beats(n_beats) - arr.beats(0.15), attack_s=0.03,
@@ -149,15 +151,15 @@ def render():
             arr.add("vibes", bar, beat, voices.vibes(rng, note, arr.beats(beats), pan_pos=0.2))
 
     for bar, notes in FLUTE:
-        phrase, offset = voices.lead(rng, notes, arr.beat, pan_pos=-0.1, harmonics=(1.0, 0.08, 0.05, 0.015),
+        phrase, offset = voices.lead(rng, notes, arr.beat, pan_pos=-0.1, harmonics=(1.0, 0.15, 0.08, 0.04, 0.02),
                                      breath=0.05, vibrato_cents=10.0)
         arr.add_at("flute", arr.at(bar) + offset, phrase)
 
     for bar, beat, note, velocity in BELLS:
         arr.add("bells", bar, beat, voices.bell(rng, note, arr.beats(1), decay_s=2.0, pan_pos=-0.3), velocity)
 
-    room = synth.reverb_ir(rng, 3.5, 2.2, 1.0, predelay_s=0.025)
+    room = synth.reverb_ir(rng, 3.5, 2.2, 1.4, predelay_s=0.025)
     echo = synth.echo_ir(arr.beats(0.75) / synth.SR, 0.35, 4)
-    out = arr.master(room, echo, echo_room=0.5)
+    out = arr.master(room, echo, echo_room=0.5, air_db=5.0)
     render.bus_levels = arr.bus_report()
     return out

@@ -174,6 +174,12 @@ def highpass(cutoff, order=2):
     return response
 
 
+def high_shelf(corner, gain_db):
+    """First-order shelf: unity below the corner, rising to gain_db well above it."""
+    gain = db(gain_db)
+    return lambda f: np.sqrt((1.0 + (gain * f / corner) ** 2) / (1.0 + (f / corner) ** 2))
+
+
 def bandpass(low, high, order=2):
     hp, lp = highpass(low, order), lowpass(high, order)
     return lambda f: hp(f) * lp(f)

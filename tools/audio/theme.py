@@ -46,7 +46,7 @@ MELODY = [
           (4, 1.5, 76), (5.5, 0.5, 77, 0.9), (6, 1.75, 76, 0.85)]),
 ]
 
-# Bells: (bar, beat, note, velocity).
+# Bells: (bar, beat, note, velocity[, ring time in seconds]).
 RIPPLE = [0, 1, 2, 3, 4, 3, 2, 1]
 
 
@@ -54,20 +54,20 @@ def ripple(bar, chord, velocity, count=8):
     """Eighth-note arpeggio over the chord's upper notes, an octave above the pad."""
     tones = sorted(chord)[1:] + [sorted(chord)[1] + 12, sorted(chord)[2] + 12]
     tones = [t + 12 for t in tones]
-    return [(bar, i * 0.5, tones[RIPPLE[i]], velocity * (1.0 if i % 4 == 0 else 0.72)) for i in range(count)]
+    return [(bar, i * 0.5, tones[RIPPLE[i]], velocity * (1.0 if i % 4 == 0 else 0.72), 1.5) for i in range(count)]
 
 
 def bell_part():
     notes = []
-    notes += ripple(1, DM, 0.9, 7) + ripple(2, BB_D, 0.8, 7) + ripple(3, GM_D, 0.75, 7)
+    notes += ripple(1, DM, 1.0, 7) + ripple(2, BB_D, 0.95, 7) + ripple(3, GM_D, 0.9, 7)
     notes += [(4, 0, 76, 0.8), (4, 1, 74, 0.6), (4, 2, 73, 0.8), (4, 3, 69, 0.6)]
     notes += [(8, 3.5, 81, 0.5), (12, 3, 86, 0.55), (12, 3.5, 81, 0.45), (16, 3.5, 77, 0.45)]
     notes += [(20, 3.5, 81, 0.45)]
     # Outro: the opening motif, slower and higher, fading toward the loop point.
-    notes += [(21, 0, 86, 0.8), (21, 1.5, 88, 0.6), (21, 2, 89, 0.7), (21, 3, 81, 0.55)]
-    notes += [(22, 0, 86, 0.7), (22, 2.5, 84, 0.5), (22, 3, 82, 0.5)]
-    notes += [(23, 0, 79, 0.6), (23, 1, 82, 0.5), (23, 2, 86, 0.55)]
-    notes += [(24, 0, 85, 0.55), (24, 2, 88, 0.5), (24, 3, 81, 0.45)]
+    notes += [(21, 0, 86, 0.95), (21, 1.5, 88, 0.75), (21, 2, 89, 0.85), (21, 3, 81, 0.7)]
+    notes += [(22, 0, 86, 0.85), (22, 2.5, 84, 0.65), (22, 3, 82, 0.65)]
+    notes += [(23, 0, 79, 0.75), (23, 1, 82, 0.65), (23, 2, 86, 0.7)]
+    notes += [(24, 0, 85, 0.7), (24, 2, 88, 0.65), (24, 3, 81, 0.6)]
     return notes
 
 
@@ -79,22 +79,23 @@ DRUMS = [(1, 0, 1.0), (5, 0, 0.8), (9, 0, 0.8), (13, 0, 1.0), (13, 2.5, 0.45), (
 def render():
     arr = Arrangement(BPM, BARS, seed=7001)
     rng = arr.rng
-    arr.strip("pad", -12.0, room=0.45)
+    arr.strip("pad", -14.0, room=0.45)
     arr.strip("high", -15.0, room=0.6)
-    arr.strip("drone", -9.0, room=0.3)
-    arr.strip("bass", -4.0, room=0.08)
+    arr.strip("drone", -13.0, room=0.3)
+    arr.strip("bass", -7.0, room=0.08)
     arr.strip("lead", -1.0, room=0.35, echo=0.18)
-    arr.strip("bells", -7.0, room=0.55, echo=0.3)
+    arr.strip("bells", -4.0, room=0.55, echo=0.3)
     arr.strip("drums", -4.0, room=0.6)
     arr.strip("air", -31.0, room=0.15)
-    arr.strip("drips", -6.0, room=0.9, echo=0.2)
+    arr.strip("drips", 0.0, room=0.9, echo=0.2)
 
     for bar, items in CHORDS.items():
         for beat, beats, chord, root in items:
             length = arr.beats(beats) + arr.beats(0.35)
             attack = 1.2 if beats >= 4 else 0.6
             for note in chord:
-                arr.add("pad", bar, beat, voices.pad(rng, note, length, attack_s=attack, release_s=2.2))
+                arr.add("pad", bar, beat, voices.pad(rng, note, length, attack_s=attack, release_s=2.2,
+                                                     dark=900.0, bright=2800.0))
             arr.add("bass", bar, beat, voices.bass(rng, root, arr.beats(beats) - arr.beats(0.1),
                                                    attack_s=0.08, release_s=0.6, decay_s=2.5, sustain=0.55))
             if 13 <= bar <= 20:
@@ -109,11 +110,12 @@ def render():
                                                 dark=400.0, bright=900.0, detune=5.0, swell_s=6.0))
 
     for start_bar, notes in MELODY:
-        phrase, offset = voices.lead(rng, notes, arr.beat, pan_pos=0.05)
+        phrase, offset = voices.lead(rng, notes, arr.beat, pan_pos=0.05,
+                                     harmonics=(1.0, 0.3, 0.15, 0.08, 0.04, 0.02))
         arr.add_at("lead", arr.at(start_bar) + offset, phrase)
 
-    for bar, beat, note, velocity in bell_part():
-        arr.add("bells", bar, beat, voices.bell(rng, note, arr.beats(1), decay_s=2.4,
+    for bar, beat, note, velocity, *ring in bell_part():
+        arr.add("bells", bar, beat, voices.bell(rng, note, arr.beats(1), decay_s=ring[0] if ring else 2.4,
                                                 pan_pos=0.45 * np.sin(note * 1.7)), velocity)
 
     for bar, beat, velocity in DRUMS:
@@ -126,8 +128,8 @@ def render():
         arr.add_at("drips", pos, voices.drip(rng, rng.random() * 1.6 - 0.8), 0.5 + 0.5 * rng.random())
         pos += int(synth.SR * (2.2 + 4.5 * rng.random()))
 
-    room = synth.reverb_ir(rng, 5.0, 3.4, 1.5, predelay_s=0.035)
+    room = synth.reverb_ir(rng, 5.0, 3.4, 2.0, predelay_s=0.035)
     echo = synth.echo_ir(arr.beats(0.75) / synth.SR, 0.42, 5)
-    out = arr.master(room, echo, echo_room=0.6)
+    out = arr.master(room, echo, echo_room=0.6, air_db=4.0)
     render.bus_levels = arr.bus_report()
     return out
