@@ -72,6 +72,3 @@ class Arrangement:
         out = synth.spectral_filter(out, lambda f: rumble(f) * air(f))
         out *= synth.db(rms_target_db) / np.sqrt(np.mean(out ** 2))
         return synth.loop_limiter(out, synth.db(ceiling_db))
-
-    def bus_report(self):
-        return {name: synth.rms_db(buf * self.strips[name].gain) for name, buf in self.mix.buses.items()}

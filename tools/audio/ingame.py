@@ -160,6 +160,4 @@ def render():
 
     room = synth.reverb_ir(rng, 3.5, 2.2, 1.4, predelay_s=0.025)
     echo = synth.echo_ir(arr.beats(0.75) / synth.SR, 0.35, 4)
-    out = arr.master(room, echo, echo_room=0.5, air_db=5.0)
-    render.bus_levels = arr.bus_report()
-    return out
+    return arr.master(room, echo, echo_room=0.5, air_db=5.0)

@@ -130,6 +130,4 @@ def render():
 
     room = synth.reverb_ir(rng, 5.0, 3.4, 2.0, predelay_s=0.035)
     echo = synth.echo_ir(arr.beats(0.75) / synth.SR, 0.42, 5)
-    out = arr.master(room, echo, echo_room=0.6, air_db=4.0)
-    render.bus_levels = arr.bus_report()
-    return out
+    return arr.master(room, echo, echo_room=0.6, air_db=4.0)
