@@ -130,6 +130,9 @@ void kelJSONStream::TokenizeValue(const kelJSONData& value, std::vector<kelJSONT
         TokenizeObject(std::get<kelJSONValueIndex::Object>(value.mValue), tokens);
         tokens.push_back({kelJSONToken::ObjectEnd, std::nullopt});
         break;
+    case kelJSONDataType::String:
+        tokens.push_back({kelJSONToken::String, value.dataToString<std::string>()});
+        break;
     default:
         tokens.push_back({static_cast<kelJSONToken>(static_cast<std::uint8_t>(value.mType) + kelJSONScalarTokenOffset),
                           ScalarText(value)});
