@@ -23,7 +23,8 @@ namespace Vellmarch::Test
   class AudioDiskOutput
   {
   public:
-    // Chooses the disk driver (faster than real time) before the device opens.
+    // Chooses the disk driver before the device opens, running about ten times
+    // faster than real time (the driver waits timescale x real time per buffer).
     AudioDiskOutput();
     ~AudioDiskOutput();
 
