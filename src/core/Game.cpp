@@ -8,6 +8,8 @@
 #include "framework/Framework.h"
 #include "resources/ResourceList.h"
 #include "resources/ResourceManager.h"
+#include "text/FontManager.h"
+#include "text/LocalizationManager.h"
 
 #include <SDL3/SDL.h>
 
@@ -55,11 +57,19 @@ namespace Vellmarch
     mFPSCounter->lastSecond = mClock.counter() / mClock.frequency();
     mTimer = std::make_shared<Timer>();
 
+    mFontManager = std::make_shared<FontManager>(mResourceManager.get(), mFramework.get());
+    mLocalizationManager = std::make_shared<LocalizationManager>();
+    mLocalizationManager->Init("data/base/localizations/languages.json", mFramework->mGameSettings->languageID);
+
     mContext = std::make_shared<StateContext>();
     mContext->framework = mFramework.get();
     mContext->resourceManager = mResourceManager.get();
+    mContext->fontManager = mFontManager.get();
+    mContext->localizationManager = mLocalizationManager.get();
     mContext->fpsCounter = mFPSCounter.get();
     mStateManager = std::make_shared<StateManager>(mContext);
+
+    mFontManager->AddFonts({16, 24, 32, 48});
 
     SDL_WarpMouseInWindow(mFramework->mWindow.get(), static_cast<float>(mFramework->mWindowWidth) * 0.5f,
                           static_cast<float>(mFramework->mWindowHeight) * 0.5f);
