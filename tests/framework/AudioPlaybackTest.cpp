@@ -5,6 +5,7 @@
 #include "support/TempDirectory.h"
 
 #include <SDL3/SDL_audio.h>
+#include <SDL3/SDL_hints.h>
 #include <SDL3/SDL_init.h>
 #include <gtest/gtest.h>
 
@@ -98,13 +99,33 @@ namespace
       return mOutput.Read(first, count);
     }
 
-    std::size_t SoundFramesHeardFrom(std::size_t first)
+    // Where a call lands in the output: what it changes begins between `before`
+    // and `Settled()`, however long the test thread was held up around it.
+    struct Mark
     {
-      return MeasureLoudness(Listen(first, SoundFrames + 2 * Latency)).frames;
+      std::size_t before = 0;
+      std::size_t after = 0;
+      std::size_t Settled() const { return after + Latency; }
+    };
+
+    template <typename Call>
+    Mark Marked(Call call)
+    {
+      Mark mark;
+      mark.before = mOutput.FrameCount();
+      call();
+      mark.after = mOutput.FrameCount();
+      return mark;
     }
 
-    // The music level over a window that starts `seconds` after the call made at `first`.
-    double MusicRms(std::size_t first, double seconds, double length = 0.1)
+    // All the output in which a sound started by the marked call can be heard.
+    std::vector<Sint16> SoundAfter(const Mark& mark)
+    {
+      return Listen(mark.before, mark.Settled() - mark.before + SoundFrames + Latency);
+    }
+
+    // The level of a window starting `seconds` after `first`.
+    double Level(std::size_t first, double seconds, double length = 0.1)
     {
       return Rms(Listen(first + Frames(seconds), Frames(length)));
     }
@@ -114,14 +135,33 @@ namespace
     std::shared_ptr<AudioChunk> mSound;
     std::shared_ptr<AudioMusic> mMusic;
   };
+
+  // The first and the last frame with any sound in samples read from `first`.
+  struct Span
+  {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+  };
+
+  Span SoundSpan(const std::vector<Sint16>& samples, std::size_t first)
+  {
+    Span span{first + samples.size() / 2, first};
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+      if (samples[i] != 0)
+      {
+        span.begin = std::min(span.begin, first + i / 2);
+        span.end = first + i / 2;
+      }
+    }
+    return span;
+  }
 }
 
 TEST_F(AudioPlaybackTest, EffectPlaysOnceInStereoAtItsLevel)
 {
   StartAudio();
-  const std::size_t start = mOutput.FrameCount();
-  mFramework.PlaySound(mSound.get());
-  const auto samples = Listen(start, SoundFrames + 2 * Latency);
+  const auto samples = SoundAfter(Marked([&] { mFramework.PlaySound(mSound.get()); }));
 
   const Loudness loudness = MeasureLoudness(samples);
   EXPECT_NEAR(static_cast<double>(loudness.frames), static_cast<double>(SoundFrames), 10.0);
@@ -138,7 +178,7 @@ TEST_F(AudioPlaybackTest, VolumeSettingsGiveTruncatedMixerVolumesThatScaleTheOut
     int volume;
   } cases[] = {{1.0f, 128}, {0.999f, 127}, {0.5f, 64}, {0.0f, 0}};
 
-  double fullMusicRms = 0.0;
+  double fullMusic = 0.0;
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.setting);
@@ -148,20 +188,17 @@ TEST_F(AudioPlaybackTest, VolumeSettingsGiveTruncatedMixerVolumesThatScaleTheOut
     EXPECT_EQ(Mixer().EffectsVolume(), c.volume);
     EXPECT_EQ(Mixer().MusicVolume(), c.volume);
 
-    const std::size_t soundStart = mOutput.FrameCount();
-    mFramework.PlaySound(mSound.get());
-    const Loudness loudness = MeasureLoudness(Listen(soundStart, SoundFrames + 2 * Latency));
+    const Loudness sound = MeasureLoudness(SoundAfter(Marked([&] { mFramework.PlaySound(mSound.get()); })));
     if (c.volume == 0)
-      EXPECT_EQ(loudness.frames, 0u);
+      EXPECT_EQ(sound.frames, 0u);
     else
-      EXPECT_NEAR(loudness.level, SoundLevel * c.volume / 128, 20);
+      EXPECT_NEAR(sound.level, SoundLevel * c.volume / 128, 20);
 
-    const std::size_t musicStart = mOutput.FrameCount();
-    mFramework.PlayMusic(mMusic.get(), false);
-    const double musicRms = MusicRms(musicStart + Latency, 0.0, 0.2);
+    const Mark music = Marked([&] { mFramework.PlayMusic(mMusic.get(), false); });
+    const double musicLevel = Level(music.Settled(), 0.0, 0.2);
     if (c.volume == 128)
-      fullMusicRms = musicRms;
-    EXPECT_NEAR(musicRms / fullMusicRms, c.volume / 128.0, 0.01);
+      fullMusic = musicLevel;
+    EXPECT_NEAR(musicLevel / fullMusic, c.volume / 128.0, 0.01);
     mFramework.CleanUp();
   }
 }
@@ -169,11 +206,10 @@ TEST_F(AudioPlaybackTest, VolumeSettingsGiveTruncatedMixerVolumesThatScaleTheOut
 TEST_F(AudioPlaybackTest, MusicLoopsPastItsEnd)
 {
   StartAudio();
-  const std::size_t start = mOutput.FrameCount() + Latency;
-  mFramework.PlayMusic(mMusic.get(), false);
+  const Mark play = Marked([&] { mFramework.PlayMusic(mMusic.get(), false); });
 
   // Three times the music's length, in windows of 50 ms.
-  const auto samples = Listen(start, Frames(1.5));
+  const auto samples = Listen(play.Settled(), Frames(1.5));
   const double overall = Rms(samples);
   EXPECT_GT(overall, 8000.0);
   const std::size_t window = 2 * Frames(0.05);
@@ -189,49 +225,43 @@ TEST_F(AudioPlaybackTest, MusicLoopsPastItsEnd)
 TEST_F(AudioPlaybackTest, FadeInRisesOverThreeSeconds)
 {
   StartAudio();
-  const std::size_t start = mOutput.FrameCount();
-  mFramework.PlayMusic(mMusic.get(), true);
-  EXPECT_EQ(Mixer().FadingMusic(), MusicFade::In);
+  const Mark play = Marked([&] { mFramework.PlayMusic(mMusic.get(), true); });
+  // The first frames of a fade from silence round to zero; the onset is a few frames late.
+  const std::size_t onset =
+    SoundSpan(Listen(play.before, play.Settled() - play.before + Frames(0.05)), play.before).begin;
+  ASSERT_LT(onset, play.Settled() + 64);
 
-  const double full = MusicRms(start, 3.3, 0.2);
+  const double full = Level(onset, 3.3, 0.2);
   EXPECT_GT(full, 8000.0);
-  EXPECT_LT(MusicRms(start, 0.0, 0.2), 0.05 * full);
-  EXPECT_NEAR(MusicRms(start, 1.45), 0.5 * full, 0.05 * full);
+  EXPECT_LT(Level(onset, 0.0), 0.03 * full);
+  EXPECT_NEAR(Level(onset, 1.45), 0.5 * full, 0.04 * full);
   double previous = 0.0;
   for (double seconds = 0.25; seconds < 2.9; seconds += 0.25)
   {
-    const double level = MusicRms(start, seconds);
+    const double level = Level(onset, seconds);
     EXPECT_GT(level, previous + 0.04 * full) << seconds << " s";
     previous = level;
   }
-  EXPECT_LT(previous, full);
+  EXPECT_LT(Level(onset, 2.7), 0.95 * full);
+  EXPECT_NEAR(Level(onset, 3.05), full, 0.02 * full);
   EXPECT_EQ(Mixer().FadingMusic(), MusicFade::None);
 }
 
 TEST_F(AudioPlaybackTest, FadeOutEndsInSilenceWithinThreeSeconds)
 {
   StartAudio();
-  mFramework.PlayMusic(mMusic.get(), false);
-  const std::size_t start = mOutput.FrameCount();
-  const double full = MusicRms(start + Latency, 0.0);
-  ASSERT_TRUE(mOutput.WaitForFrames(start + Frames(0.3)));
+  const Mark play = Marked([&] { mFramework.PlayMusic(mMusic.get(), false); });
+  const double full = Level(play.Settled(), 0.0, 0.2);
 
-  const std::size_t fadeStart = mOutput.FrameCount();
-  mFramework.StopMusic(true);
-  EXPECT_EQ(Mixer().FadingMusic(), MusicFade::Out);
-  EXPECT_TRUE(Mixer().PlayingMusic());
+  const Mark fade = Marked([&] { mFramework.StopMusic(true); });
+  const Span span = SoundSpan(Listen(fade.before, fade.Settled() - fade.before + Frames(3.6)), fade.before);
+  EXPECT_GE(span.end, fade.before + Frames(2.95));
+  EXPECT_LE(span.end, fade.Settled() + Frames(3.0));
 
-  EXPECT_GT(MusicRms(fadeStart, 0.1), 0.9 * full);
-  EXPECT_NEAR(MusicRms(fadeStart, 1.45), 0.5 * full, 0.05 * full);
-  const auto tail = Listen(fadeStart, Frames(3.6));
-  std::size_t lastSound = 0;
-  for (std::size_t i = 0; i < tail.size(); ++i)
-  {
-    if (tail[i] != 0)
-      lastSound = i / 2;
-  }
-  EXPECT_GT(lastSound, Frames(2.9));
-  EXPECT_LT(lastSound, Frames(3.0) + Latency);
+  // A linear fade from full level: half way down after 1.5 s.
+  const std::size_t fadeStart = span.end - Frames(3.0);
+  EXPECT_NEAR(Level(fadeStart, 0.25), 0.92 * full, 0.04 * full);
+  EXPECT_NEAR(Level(fadeStart, 1.45), 0.5 * full, 0.04 * full);
   EXPECT_FALSE(Mixer().PlayingMusic());
   EXPECT_EQ(Mixer().FadingMusic(), MusicFade::None);
 }
@@ -239,19 +269,17 @@ TEST_F(AudioPlaybackTest, FadeOutEndsInSilenceWithinThreeSeconds)
 TEST_F(AudioPlaybackTest, PauseSilencesTheMusicAndResumeContinuesIt)
 {
   StartAudio();
-  mFramework.PlayMusic(mMusic.get(), false);
-  const double full = MusicRms(mOutput.FrameCount() + Latency, 0.0);
+  const Mark play = Marked([&] { mFramework.PlayMusic(mMusic.get(), false); });
+  const double full = Level(play.Settled(), 0.0);
 
-  const std::size_t pause = mOutput.FrameCount();
-  EXPECT_TRUE(mFramework.PauseMusic());
+  const Mark pause = Marked([&] { EXPECT_TRUE(mFramework.PauseMusic()); });
   EXPECT_TRUE(Mixer().PausedMusic());
   EXPECT_TRUE(Mixer().PlayingMusic());
-  EXPECT_EQ(Rms(Listen(pause + Latency, Frames(0.5))), 0.0);
+  EXPECT_EQ(Rms(Listen(pause.Settled(), Frames(0.5))), 0.0);
 
-  const std::size_t resume = mOutput.FrameCount();
-  EXPECT_TRUE(mFramework.ResumeMusic());
+  const Mark resume = Marked([&] { EXPECT_TRUE(mFramework.ResumeMusic()); });
   EXPECT_FALSE(Mixer().PausedMusic());
-  EXPECT_NEAR(MusicRms(resume + Latency, 0.0), full, 0.05 * full);
+  EXPECT_NEAR(Level(resume.Settled(), 0.0), full, 0.05 * full);
 }
 
 // The switches (set at once by the audio menu) and the stored settings (set on
@@ -270,12 +298,10 @@ TEST_F(AudioPlaybackTest, EffectsSoundWhileEitherTheSwitchOrTheStoredSettingIsOn
     SCOPED_TRACE(testing::Message() << "switch " << c.switchOn << ", stored " << c.stored);
     mFramework.mSFXOn = c.switchOn;
     Settings().sfxEnabled = c.stored;
-    const std::size_t start = mOutput.FrameCount();
-    mFramework.PlaySound(mSound.get());
-    EXPECT_EQ(SoundFramesHeardFrom(start) > 0, c.heard);
+    const auto samples = SoundAfter(Marked([&] { mFramework.PlaySound(mSound.get()); }));
+    EXPECT_EQ(MeasureLoudness(samples).frames > 0, c.heard);
   }
 }
-
 TEST_F(AudioPlaybackTest, MusicSwitchRulesOfPlayPauseAndResume)
 {
   Settings().musicEnabled = false;
@@ -328,9 +354,8 @@ TEST_F(AudioPlaybackTest, MixerMusicStatesThroughFadesPauseAndHalt)
   EXPECT_EQ(mixer.FadingMusic(), MusicFade::Out);
 
   // The fade-out turned around from the fade-in's low level, so it ends soon after resuming.
-  const std::size_t resume = mOutput.FrameCount();
-  mixer.ResumeMusic();
-  Listen(resume, Frames(0.5));
+  const Mark resume = Marked([&] { mixer.ResumeMusic(); });
+  Listen(resume.Settled(), Frames(0.5));
   EXPECT_FALSE(mixer.PlayingMusic());
 
   mixer.PlayMusic(*mMusic, 0);
@@ -346,10 +371,11 @@ TEST_F(AudioPlaybackTest, MixerMusicStatesThroughFadesPauseAndHalt)
 
 TEST_F(AudioPlaybackTest, EffectsTakeTheFirstIdleChannelAndStopTogether)
 {
-  // Five seconds of sound keep every channel busy while the test looks.
+  // Five seconds of sound, played in real time, keep every channel busy while the test looks.
   const Vellmarch::Test::TempDirectory directory;
   const auto longSound = AudioChunk::Load(directory.Write("long.wav", SilentWav(5)).string());
   ASSERT_TRUE(longSound);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIO_DISK_TIMESCALE, "1", SDL_HINT_OVERRIDE);
 
   StartAudio();
   AudioMixer& mixer = Mixer();
@@ -374,7 +400,6 @@ TEST_F(AudioPlaybackTest, CleanUpClosesTheDeviceAndAudioCanOpenAgain)
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
   StartAudio();
-  const std::size_t start = mOutput.FrameCount();
-  mFramework.PlaySound(mSound.get());
-  EXPECT_GT(SoundFramesHeardFrom(start), 0u);
+  const auto samples = SoundAfter(Marked([&] { mFramework.PlaySound(mSound.get()); }));
+  EXPECT_GT(MeasureLoudness(samples).frames, 0u);
 }
