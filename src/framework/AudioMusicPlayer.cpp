@@ -54,6 +54,7 @@ namespace Vellmarch
     mFadeStep = 0.0f;
     SDL_UnlockAudioStream(mStream);
     SDL_ClearAudioStream(mStream);
+    // A paused stream is unbound; the next music needs it bound again.
     Resume();
     mOwnedMusic.reset();
   }
