@@ -35,11 +35,27 @@ namespace
   }
 }
 
-TEST(StartUp, MissingDataEndsWithAnExceptionMessageAndAFailureStatus)
+TEST(StartUp, BrokenDataEndsWithAnExceptionMessageAndAFailureStatus)
 {
-  TempDirectory folder;
-  const RunResult result = RunGameIn(folder.Path());
-  EXPECT_NE(result.output.find("Exception: Could not load window icon!\n"), std::string::npos) << result.output;
-  EXPECT_NE(result.exitStatus, 0);
-  EXPECT_NE(result.exitStatus, -1) << "the game must exit, not crash";
+  const struct
+  {
+    const char* bindings;
+    const char* expected;
+  } cases[] = {
+    // Without a bindings file start-up goes on and meets the missing icon.
+    {nullptr, "Exception: Could not load window icon!\n"},
+    {R"({"ID": 1})", "Exception: Could not load action bindings JSON file: Value is not an array!\n"},
+    {R"([{"ID": 1}])", "Exception: Could not load action bindings JSON file: Key was not found in object!\n"},
+  };
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(entry.expected);
+    TempDirectory folder;
+    if (entry.bindings)
+      folder.Write("data/base/action_bindings.json", entry.bindings);
+    const RunResult result = RunGameIn(folder.Path());
+    EXPECT_NE(result.output.find(entry.expected), std::string::npos) << result.output;
+    EXPECT_NE(result.exitStatus, 0);
+    EXPECT_NE(result.exitStatus, -1) << "the game must exit, not crash";
+  }
 }
