@@ -2,6 +2,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Vellmarch
@@ -18,6 +19,52 @@ namespace Vellmarch
       while (!log.empty() && log.back() == '\0')
         log.pop_back();
       return log;
+    }
+
+    bool IsSamplerType(GLenum type)
+    {
+      switch (type)
+      {
+      case GL_SAMPLER_1D:
+      case GL_SAMPLER_2D:
+      case GL_SAMPLER_3D:
+      case GL_SAMPLER_CUBE:
+      case GL_SAMPLER_1D_SHADOW:
+      case GL_SAMPLER_2D_SHADOW:
+      case GL_SAMPLER_1D_ARRAY:
+      case GL_SAMPLER_2D_ARRAY:
+      case GL_SAMPLER_1D_ARRAY_SHADOW:
+      case GL_SAMPLER_2D_ARRAY_SHADOW:
+      case GL_SAMPLER_2D_MULTISAMPLE:
+      case GL_SAMPLER_2D_MULTISAMPLE_ARRAY:
+      case GL_SAMPLER_CUBE_SHADOW:
+      case GL_SAMPLER_BUFFER:
+      case GL_SAMPLER_2D_RECT:
+      case GL_SAMPLER_2D_RECT_SHADOW:
+      case GL_INT_SAMPLER_1D:
+      case GL_INT_SAMPLER_2D:
+      case GL_INT_SAMPLER_3D:
+      case GL_INT_SAMPLER_CUBE:
+      case GL_INT_SAMPLER_1D_ARRAY:
+      case GL_INT_SAMPLER_2D_ARRAY:
+      case GL_INT_SAMPLER_2D_MULTISAMPLE:
+      case GL_INT_SAMPLER_2D_MULTISAMPLE_ARRAY:
+      case GL_INT_SAMPLER_BUFFER:
+      case GL_INT_SAMPLER_2D_RECT:
+      case GL_UNSIGNED_INT_SAMPLER_1D:
+      case GL_UNSIGNED_INT_SAMPLER_2D:
+      case GL_UNSIGNED_INT_SAMPLER_3D:
+      case GL_UNSIGNED_INT_SAMPLER_CUBE:
+      case GL_UNSIGNED_INT_SAMPLER_1D_ARRAY:
+      case GL_UNSIGNED_INT_SAMPLER_2D_ARRAY:
+      case GL_UNSIGNED_INT_SAMPLER_2D_MULTISAMPLE:
+      case GL_UNSIGNED_INT_SAMPLER_2D_MULTISAMPLE_ARRAY:
+      case GL_UNSIGNED_INT_SAMPLER_BUFFER:
+      case GL_UNSIGNED_INT_SAMPLER_2D_RECT:
+        return true;
+      default:
+        return false;
+      }
     }
 
     std::unique_ptr<Program> Link(Shader vertexShader, Shader fragmentShader)
@@ -53,6 +100,71 @@ namespace Vellmarch
       mObject = 0;
       throw std::runtime_error(message);
     }
+    FindSamplers();
+  }
+
+  void Program::FindSamplers()
+  {
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &mUnitCount);
+    GLint uniformCount = 0;
+    GLint longestName = 0;
+    glGetProgramiv(mObject, GL_ACTIVE_UNIFORMS, &uniformCount);
+    glGetProgramiv(mObject, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longestName);
+    std::string name(static_cast<std::size_t>(longestName) + 1, '\0');
+    for (GLint index = 0; index < uniformCount; ++index)
+    {
+      GLsizei length = 0;
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(mObject, static_cast<GLuint>(index), static_cast<GLsizei>(name.size()), &length, &size, &type,
+                         name.data());
+      if (!IsSamplerType(type))
+        continue;
+      // An array of samplers is listed once, as its first element.
+      std::string base(name.data(), static_cast<std::size_t>(length));
+      if (base.size() > 3 && base.compare(base.size() - 3, 3, "[0]") == 0)
+        base.erase(base.size() - 3);
+      for (GLint element = 0; element < size; ++element)
+      {
+        const std::string elementName = size > 1 ? base + "[" + std::to_string(element) + "]" : base;
+        mSamplers.push_back({glGetUniformLocation(mObject, elementName.c_str()), type, 0});
+      }
+      if (std::find(mSamplerTypes.begin(), mSamplerTypes.end(), type) == mSamplerTypes.end())
+        mSamplerTypes.push_back(type);
+    }
+
+    // Every sampler starts on unit 0; plain pictures keep it until someone says otherwise.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    glUseProgram(mObject);
+    for (Sampler& sampler : mSamplers)
+      if (sampler.type != GL_SAMPLER_2D)
+      {
+        sampler.unit = SpareUnit(sampler.type);
+        glUniform1i(sampler.location, sampler.unit);
+      }
+    glUseProgram(static_cast<GLuint>(current));
+  }
+
+  GLint Program::SpareUnit(GLenum type) const
+  {
+    const auto kind = std::find(mSamplerTypes.begin(), mSamplerTypes.end(), type) - mSamplerTypes.begin();
+    return mUnitCount - 1 - static_cast<GLint>(kind);
+  }
+
+  void Program::KeepSamplerUnitsApart(GLint location, GLint unit) const
+  {
+    const auto changed = std::find_if(mSamplers.begin(), mSamplers.end(),
+                                      [location](const Sampler& sampler) { return sampler.location == location; });
+    if (changed == mSamplers.end())
+      return;
+    changed->unit = unit;
+    for (Sampler& other : mSamplers)
+      if (other.type != changed->type && other.unit == unit)
+      {
+        other.unit = SpareUnit(other.type);
+        glUniform1i(other.location, other.unit);
+      }
   }
 
   Program::~Program()
@@ -116,7 +228,9 @@ namespace Vellmarch
 
   void Program::SetUniform(const GLchar* name, GLint value) const
   {
-    glUniform1i(Uniform(name), value);
+    const GLint location = Uniform(name);
+    glUniform1i(location, value);
+    KeepSamplerUnitsApart(location, value);
   }
 
   void Program::SetUniform(const GLchar* name, GLfloat value) const

@@ -1,5 +1,10 @@
 // A linked OpenGL shader program and the typed uniform setters the drawing code uses.
 // Locations are looked up on every call; a name the program lacks is an error.
+//
+// OpenGL refuses to draw while samplers of different types share a texture unit, yet the
+// drawing code points both the plain and the array sampler at unit 0. So the sampler that
+// was set last keeps its unit and the others of another type wait on a spare unit: set the
+// sampler you draw with before drawing.
 #pragma once
 
 #include "render/Shader.h"
@@ -53,6 +58,21 @@ namespace Vellmarch
     void SetUniform4v(const GLchar* name, const GLfloat* values, GLsizei count = 1) const;
 
   private:
+    struct Sampler
+    {
+      GLint location;
+      GLenum type;
+      GLint unit;
+    };
+
+    void FindSamplers();
+    // Moves samplers of other types off the unit that the sampler at the location now uses.
+    void KeepSamplerUnitsApart(GLint location, GLint unit) const;
+    GLint SpareUnit(GLenum type) const;
+
     GLuint mObject = 0;
+    mutable std::vector<Sampler> mSamplers;
+    std::vector<GLenum> mSamplerTypes;
+    GLint mUnitCount = 0;
   };
 }
