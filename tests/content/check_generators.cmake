@@ -19,14 +19,7 @@ function(expect_same generated committed)
   endif()
 endfunction()
 
-# The map tool's own fixture levels stand in until the shipped levels exist.
-file(GLOB shipped_levels "${SOURCE_DIR}/tools/levels/[0-9][0-9]_*.txt")
-if(shipped_levels)
-  set(levels tools/levels)
-else()
-  set(levels tools/maptool/fixtures)
-endif()
-run_tool("${PYTHON}" tools/maptool/maptool.py --levels ${levels} --out "${WORK_DIR}")
+run_tool("${PYTHON}" tools/maptool/maptool.py --out "${WORK_DIR}")
 run_tool("${PYTHON}" tools/gen_resources.py --out "${WORK_DIR}")
 
 file(GLOB generated_maps RELATIVE "${WORK_DIR}/maps" "${WORK_DIR}/maps/*")
