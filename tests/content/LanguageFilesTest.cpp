@@ -38,7 +38,7 @@ std::string Undrawable(const std::string& text)
 }
 } // namespace
 
-TEST(Localization, ListsEnglishAndGerman)
+TEST(LanguageFiles, ListsEnglishAndGerman)
 {
     const auto list = ReadJSON("data/base/localizations/languages.json");
     ASSERT_TRUE(list);
@@ -51,7 +51,7 @@ TEST(Localization, ListsEnglishAndGerman)
     EXPECT_EQ(Text(*Items(*list).front(), "LanguageID"), "english");
 }
 
-TEST(Localization, EveryLanguageHasTheSameSectionsAndIds)
+TEST(LanguageFiles, EveryLanguageHasTheSameSectionsAndIds)
 {
     const auto files = LanguageFiles();
     ASSERT_GE(files.size(), 2u);
@@ -71,7 +71,7 @@ TEST(Localization, EveryLanguageHasTheSameSectionsAndIds)
     }
 }
 
-TEST(Localization, HoldsTheTextsTheScreensLookUp)
+TEST(LanguageFiles, HoldsTheTextsTheScreensLookUp)
 {
     const std::vector<std::pair<std::string, std::string>> fixed = {
         {"MainMenu", "Title"}, {"MainMenu", "Version"}, {"NewGameMenu", "Title"}, {"IngameMenu", "Title"},
@@ -101,7 +101,7 @@ TEST(Localization, HoldsTheTextsTheScreensLookUp)
     }
 }
 
-TEST(Localization, TextsUseOnlyWhatTheFontDraws)
+TEST(LanguageFiles, TextsUseOnlyWhatTheFontDraws)
 {
     for (const auto& file : LanguageFiles())
         for (const auto& [section, items] : LanguageSections(file))
@@ -112,7 +112,7 @@ TEST(Localization, TextsUseOnlyWhatTheFontDraws)
             }
 }
 
-TEST(Localization, GermanSpellsItsUmlautsAsEscapes)
+TEST(LanguageFiles, GermanSpellsItsUmlautsAsEscapes)
 {
     const auto german = LanguageSections("german.json");
     ASSERT_TRUE(german.contains("IngameMenu"));
