@@ -2,6 +2,7 @@
 #include "framework/Framework.h"
 #include "support/TempDirectory.h"
 
+#include <SDL3/SDL.h>
 #include <glad/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -140,4 +141,23 @@ TEST_F(FrameworkVideoTest, ApplyVideoChangesResizesAndReportsVerticalSync)
   EXPECT_TRUE(framework.ApplyVideoChanges(true, true, 60, 800, 600, 60, SDL_DisplayMode{}));
   EXPECT_EQ(framework.mWindowWidth, 800);
   EXPECT_EQ(framework.mGameSettings->width, 1280) << "the settings record is the caller's to change";
+}
+
+TEST_F(FrameworkVideoTest, UnavailableVideoEndsStartUpWithSDLsReason)
+{
+  WriteIcon(4);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+  Framework framework;
+  try
+  {
+    CaptureInit(framework, actions);
+    ADD_FAILURE() << "expected an exception";
+  }
+  catch (const std::runtime_error& error)
+  {
+    const std::string message = error.what();
+    EXPECT_EQ(message.rfind("Could not initialize SDL: ", 0), 0u) << message;
+    EXPECT_EQ(message.back(), '!');
+  }
+  SDL_ResetHint(SDL_HINT_VIDEO_DRIVER);
 }
