@@ -103,27 +103,14 @@ ParsedValue ParseValue(const std::string& text, std::string& errors)
         parsed.mQuoted = true;
     }
 
-    // Text after a closing quote joins the value; quotes inside a plain value are kept.
-    char openQuote = 0;
+    // Text after a closing quote joins the value; quotes inside a plain value are kept
+    // as ordinary characters.
     for (; i < text.size(); ++i)
     {
         const char c = text[i];
         if (c == '\\' && i + 1 < text.size())
         {
             parsed.mValue.append(text, i++, 2);
-            continue;
-        }
-        if (openQuote)
-        {
-            parsed.mValue += c;
-            if (c == openQuote)
-                openQuote = 0;
-            continue;
-        }
-        if (IsQuote(c))
-        {
-            openQuote = c;
-            parsed.mValue += c;
         }
         else if (c == '[')
         {
@@ -143,8 +130,6 @@ ParsedValue ParseValue(const std::string& text, std::string& errors)
             parsed.mValue += c;
         }
     }
-    if (openQuote)
-        errors += "String end tag not defined!\n";
     return parsed;
 }
 } // namespace
@@ -211,8 +196,12 @@ void kelINIStream::InterpretLines(const std::vector<std::string>& lines)
 
 std::string kelINIStream::CompactLine(const std::string& line) const
 {
+    // Only a quote that opens a value protects blanks and comment characters; a quote
+    // inside a plain value is an ordinary character, as the writer escapes it.
     std::string compact;
     compact.reserve(line.size());
+    bool separatorSeen = false;
+    bool valueStarted = false;
     char openQuote = 0;
     for (std::size_t i = 0; i < line.size(); ++i)
     {
@@ -220,6 +209,7 @@ std::string kelINIStream::CompactLine(const std::string& line) const
         if (c == '\\' && i + 1 < line.size())
         {
             compact.append(line, i++, 2);
+            valueStarted = separatorSeen;
             continue;
         }
         if (openQuote)
@@ -234,10 +224,15 @@ std::string kelINIStream::CompactLine(const std::string& line) const
             compact.append(line, i, std::string::npos);
             break;
         }
-        if (IsQuote(c))
+        if (std::isspace(c, mLocale))
+            continue;
+        if (separatorSeen && !valueStarted && IsQuote(c))
             openQuote = c;
-        if (!std::isspace(c, mLocale))
-            compact += c;
+        if (!separatorSeen && (c == '=' || c == ':'))
+            separatorSeen = true;
+        else
+            valueStarted = separatorSeen;
+        compact += c;
     }
     return compact;
 }

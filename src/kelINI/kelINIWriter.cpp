@@ -41,6 +41,14 @@ class LineWriter
     bool mWroteText = false;
 };
 
+std::string Bracketed(const std::string& text)
+{
+    std::string bracketed(1, '[');
+    bracketed += text;
+    bracketed += ']';
+    return bracketed;
+}
+
 bool IsGlobalSection(const kelINISection& section)
 {
     return section.mName == "KI_Global" || section.mName == "ki_global";
@@ -78,7 +86,7 @@ bool kelINIStream::WriteFile(const std::string& path, bool spaced, kelINIBOMType
         }
         else
         {
-            std::string header = "[" + ConvertToEscapedString(section.mName) + "]";
+            std::string header = Bracketed(ConvertToEscapedString(section.mName));
             if (section.mComment)
                 header += space + commentText(*section.mComment);
             if (spaced && section.mEntries.empty())
@@ -103,7 +111,7 @@ bool kelINIStream::WriteFile(const std::string& path, bool spaced, kelINIBOMType
                 for (const kelINIData& element : entry.mElements)
                 {
                     const std::string elementName =
-                        entry.mNamedElements ? "[" + ConvertToEscapedString(element.mKey) + "]" : "[]";
+                        entry.mNamedElements ? Bracketed(ConvertToEscapedString(element.mKey)) : "[]";
                     writer.Line(ConvertToEscapedString(entry.mKey) + elementName + valueText(element));
                 }
                 break;

@@ -82,7 +82,10 @@ std::string kelJSONStream::GetBSONKey(const kelJSONBytes& bytes, std::size_t& po
     const auto end = static_cast<std::size_t>(terminator - bytes.begin());
     const std::string_view name(reinterpret_cast<const char*>(bytes.data()) + position, end - position);
     position = end + 1;
-    return "\"" + ConvertToEscapedString(name) + "\": ";
+    std::string key = "\"";
+    key += ConvertToEscapedString(name);
+    key += "\": ";
+    return key;
 }
 
 std::string kelJSONStream::ConvertBSONToJSON(const kelJSONBytes& bytes)
@@ -137,7 +140,9 @@ std::string kelJSONStream::ConvertBSONToJSON(const kelJSONBytes& bytes)
             if (length == 0 || bytes[end - 1] != 0x00)
                 throw std::runtime_error("BSON string is not terminated!");
             const std::string_view text(reinterpret_cast<const char*>(bytes.data()) + cursor.mPosition, length - 1);
-            json += "\"" + ConvertToEscapedString(text) + "\"";
+            json += '"';
+            json += ConvertToEscapedString(text);
+            json += '"';
             cursor.mPosition = end;
             break;
         }

@@ -30,49 +30,43 @@ std::string DoubleToText(double value)
 }
 } // namespace
 
-kelJSONData::kelJSONData(kelJSONDataType type) : mType(type)
+namespace
+{
+kelJSONValue DefaultValue(kelJSONDataType type)
 {
     switch (type)
     {
     case kelJSONDataType::Null:
-        mValue.emplace<kelJSONValueIndex::Text>("null");
-        break;
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::Text>, "null");
     case kelJSONDataType::Bool:
-        mValue.emplace<kelJSONValueIndex::Bool>(false);
-        break;
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::Bool>, false);
     case kelJSONDataType::Int:
-        mValue.emplace<kelJSONValueIndex::Int>(0);
-        break;
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::Int>, 0);
     case kelJSONDataType::UInt:
-        mValue.emplace<kelJSONValueIndex::UInt>(0u);
-        break;
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::UInt>, 0u);
     case kelJSONDataType::Long:
-        mValue.emplace<kelJSONValueIndex::Long>(0);
-        break;
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::Long>, 0);
     case kelJSONDataType::ULong:
-        mValue.emplace<kelJSONValueIndex::ULong>(0u);
-        break;
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::ULong>, 0u);
     case kelJSONDataType::LongLong:
-        mValue.emplace<kelJSONValueIndex::LongLong>(0);
-        break;
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::LongLong>, 0);
     case kelJSONDataType::ULongLong:
-        mValue.emplace<kelJSONValueIndex::ULongLong>(0u);
-        break;
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::ULongLong>, 0u);
     case kelJSONDataType::Double:
-        mValue.emplace<kelJSONValueIndex::Double>(0.0);
-        break;
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::Double>, 0.0);
     case kelJSONDataType::String:
-        mValue.emplace<kelJSONValueIndex::Text>();
-        break;
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::Text>);
     case kelJSONDataType::Array:
-        mValue.emplace<kelJSONValueIndex::Array>();
-        break;
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::Array>);
     case kelJSONDataType::Object:
-        mValue.emplace<kelJSONValueIndex::Object>();
-        break;
-    default:
-        ThrowUnsupportedType();
+        return kelJSONValue(std::in_place_index<kelJSONValueIndex::Object>);
     }
+    ThrowUnsupportedType();
+}
+} // namespace
+
+kelJSONData::kelJSONData(kelJSONDataType type) : mType(type), mValue(DefaultValue(type))
+{
 }
 
 kelJSONArray& kelJSONData::Elements()

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -64,6 +65,12 @@ struct kelJSONData
 
     kelJSONData() = default;
     explicit kelJSONData(kelJSONDataType type);
+    // A value of the given kind holding the alternative Index (see kelJSONValueIndex).
+    template <std::size_t Index, typename... Args>
+    kelJSONData(kelJSONDataType type, std::in_place_index_t<Index> alternative, Args&&... arguments)
+        : mType(type), mValue(alternative, std::forward<Args>(arguments)...)
+    {
+    }
 
     kelJSONData& operator[](const char* key);
     kelJSONData& operator[](const std::string& key);

@@ -1,7 +1,9 @@
 #include "kelJSON/kelJSONStream.h"
 
 #include "kelJSON/kelJSONCodeCvt.h"
+#include "kelJSON/kelJSONTreeBuilder.h"
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -146,11 +148,57 @@ bool kelJSONStream::ParseFile(const std::string& path, kelJSONData& target, kelJ
     return ParseContent(text, target);
 }
 
+namespace
+{
+// Builds while the text is tokenized. An error of the builder waits until the whole
+// text is tokenized, so errors of the text itself come first, as when all tokens are
+// queued before building.
+class DeferringBuilder : public kelJSONTokenSink
+{
+  public:
+    void Take(kelJSONTokenValue& token) override
+    {
+        if (mError)
+            return;
+        try
+        {
+            mBuilder.Take(token);
+        }
+        catch (...)
+        {
+            mError = std::current_exception();
+        }
+    }
+
+    bool Finish(kelJSONData& target)
+    {
+        if (mError)
+            std::rethrow_exception(mError);
+        return mBuilder.Finish(target);
+    }
+
+  private:
+    kelJSONTreeBuilder mBuilder;
+    std::exception_ptr mError;
+};
+} // namespace
+
 bool kelJSONStream::ParseContent(std::string_view content, kelJSONData& target)
 {
-    if (Tokenization(content) && ParseJSONContents(target))
+    mTokens.clear();
+    DeferringBuilder builder;
+    if (Tokenize(content, builder) && builder.Finish(target))
         return true;
     target = kelJSONData(kelJSONDataType::Null);
     return false;
+}
+
+bool kelJSONStream::ParseJSONContents(kelJSONData& target)
+{
+    kelJSONTreeBuilder builder;
+    for (kelJSONTokenValue& token : mTokens)
+        builder.Take(token);
+    mTokens.clear();
+    return builder.Finish(target);
 }
 } // namespace kelJSON

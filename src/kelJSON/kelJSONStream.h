@@ -21,6 +21,8 @@ enum class kelJSONType : std::uint8_t
 
 using kelJSONBytes = std::vector<std::uint8_t>;
 
+class kelJSONTokenSink;
+
 class kelJSONStream
 {
   public:
@@ -43,6 +45,8 @@ class kelJSONStream
     static void CodePointToString(std::uint32_t codePoint, std::string& out);
 
   private:
+    // Hands every token of the text to the sink; true if there was at least one.
+    bool Tokenize(std::string_view text, kelJSONTokenSink& sink);
     // Reads the token at the position (filling value for texts, literals and numbers)
     // or skips one byte and answers None.
     kelJSONToken CheckTypeToken(std::string_view text, std::size_t& position, bool expectKey, std::string& value);
@@ -57,6 +61,7 @@ class kelJSONStream
     void TokenizeValue(const kelJSONData& value, std::vector<kelJSONTokenValue>& tokens);
 
     // A first-in first-out queue: filled by Tokenization, consumed from the front.
+    // ParseContent builds while it tokenizes and leaves the queue empty.
     std::vector<kelJSONTokenValue> mTokens;
 };
 } // namespace kelJSON

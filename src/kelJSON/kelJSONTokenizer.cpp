@@ -1,5 +1,6 @@
 #include "kelJSON/kelJSONNumbers.h"
 #include "kelJSON/kelJSONStream.h"
+#include "kelJSON/kelJSONTreeBuilder.h"
 
 #include <limits>
 #include <stdexcept>
@@ -41,6 +42,12 @@ bool EndsNumber(char c)
     }
 }
 
+bool IsSkippedEverywhere(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f' || c == '\b' || c == '/' ||
+           c == '\\';
+}
+
 bool StartsNumber(char c)
 {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
@@ -54,18 +61,44 @@ template <typename T> std::string IntegerText(T value)
 }
 } // namespace
 
+namespace
+{
+class QueueSink : public kelJSONTokenSink
+{
+  public:
+    explicit QueueSink(std::vector<kelJSONTokenValue>& queue) : mQueue(queue) {}
+    void Take(kelJSONTokenValue& token) override { mQueue.push_back(std::move(token)); }
+
+  private:
+    std::vector<kelJSONTokenValue>& mQueue;
+};
+} // namespace
+
 bool kelJSONStream::Tokenization(std::string_view text)
 {
     mTokens.clear();
+    QueueSink queue(mTokens);
+    return Tokenize(text, queue);
+}
+
+bool kelJSONStream::Tokenize(std::string_view text, kelJSONTokenSink& sink)
+{
     // Brackets still open; their kind decides whether a member name or a value comes next.
     std::string openBrackets;
     bool expectKey = false;
+    bool anyToken = false;
     std::size_t position = 0;
+    kelJSONTokenValue token;
     std::string value;
     while (position < text.size())
     {
-        const kelJSONToken token = CheckTypeToken(text, position, expectKey, value);
-        switch (token)
+        // Blanks are skipped in every context; doing it here keeps long runs cheap.
+        while (position < text.size() && IsSkippedEverywhere(text[position]))
+            ++position;
+        if (position == text.size())
+            break;
+        token.mToken = CheckTypeToken(text, position, expectKey, value);
+        switch (token.mToken)
         {
         case kelJSONToken::None:
             continue;
@@ -73,32 +106,33 @@ bool kelJSONStream::Tokenization(std::string_view text)
         case kelJSONToken::ObjectBegin:
             if (openBrackets.size() == mMaxNestingDepth)
                 throw std::runtime_error("Maximum nesting depth exceeded!");
-            openBrackets += token == kelJSONToken::ArrayBegin ? '[' : '{';
-            expectKey = token == kelJSONToken::ObjectBegin;
-            mTokens.push_back({token, std::nullopt});
-            continue;
+            openBrackets += token.mToken == kelJSONToken::ArrayBegin ? '[' : '{';
+            expectKey = token.mToken == kelJSONToken::ObjectBegin;
+            token.mValue.reset();
+            break;
         case kelJSONToken::ArrayEnd:
         case kelJSONToken::ObjectEnd:
             if (!openBrackets.empty())
                 openBrackets.pop_back();
             expectKey = !openBrackets.empty() && openBrackets.back() == '{';
-            mTokens.push_back({token, std::nullopt});
-            continue;
+            token.mValue.reset();
+            break;
         case kelJSONToken::Colon:
             expectKey = false;
-            mTokens.push_back({token, std::nullopt});
-            continue;
+            token.mValue.reset();
+            break;
         case kelJSONToken::Comma:
             expectKey = !openBrackets.empty() && openBrackets.back() == '{';
-            mTokens.push_back({token, std::nullopt});
-            continue;
+            token.mValue.reset();
+            break;
         default:
-            mTokens.push_back({token, std::move(value)});
-            value.clear();
-            continue;
+            token.mValue = std::move(value);
+            break;
         }
+        anyToken = true;
+        sink.Take(token);
     }
-    return !mTokens.empty();
+    return anyToken;
 }
 
 kelJSONToken kelJSONStream::CheckTypeToken(std::string_view text, std::size_t& position, bool expectKey,

@@ -1,5 +1,6 @@
+#include "kelJSON/kelJSONTreeBuilder.h"
+
 #include "kelJSON/kelJSONNumbers.h"
-#include "kelJSON/kelJSONStream.h"
 
 #include <stdexcept>
 
@@ -27,9 +28,11 @@ bool IsScalar(kelJSONToken token)
     return (token >= kelJSONToken::Null && token <= kelJSONToken::Double) || token == kelJSONToken::String;
 }
 
-kelJSONDataType ContainerType(kelJSONToken token)
+std::shared_ptr<kelJSONData> MakeContainer(kelJSONToken token)
 {
-    return token == kelJSONToken::ArrayBegin ? kelJSONDataType::Array : kelJSONDataType::Object;
+    if (token == kelJSONToken::ArrayBegin)
+        return std::make_shared<kelJSONData>(kelJSONDataType::Array, std::in_place_index<kelJSONValueIndex::Array>);
+    return std::make_shared<kelJSONData>(kelJSONDataType::Object, std::in_place_index<kelJSONValueIndex::Object>);
 }
 
 bool IsContainer(const kelJSONData& data)
@@ -37,143 +40,166 @@ bool IsContainer(const kelJSONData& data)
     return data.mType == kelJSONDataType::Array || data.mType == kelJSONDataType::Object;
 }
 
+template <std::size_t Index, typename T>
+std::shared_ptr<kelJSONData> MakeValue(kelJSONDataType type, T value)
+{
+    return std::make_shared<kelJSONData>(type, std::in_place_index<Index>, std::move(value));
+}
+
 std::shared_ptr<kelJSONData> MakeScalar(kelJSONTokenValue& token)
 {
-    std::string text = token.mValue ? std::move(*token.mValue) : std::string();
-    if (token.mToken == kelJSONToken::String)
+    if (!token.mValue)
+        token.mValue.emplace();
+    std::string& text = *token.mValue;
+    using Index = kelJSONDataType;
+    switch (token.mToken)
     {
-        auto data = std::make_shared<kelJSONData>(kelJSONDataType::String);
-        data->mValue.emplace<kelJSONValueIndex::Text>(std::move(text));
-        return data;
-    }
-    const auto type = static_cast<kelJSONDataType>(static_cast<std::uint8_t>(token.mToken) - kelJSONScalarTokenOffset);
-    auto data = std::make_shared<kelJSONData>(type);
-    switch (type)
-    {
-    case kelJSONDataType::Bool:
-        data->mValue.emplace<kelJSONValueIndex::Bool>(text == "true");
-        break;
-    case kelJSONDataType::Int:
-        data->mValue.emplace<kelJSONValueIndex::Int>(ConvertInteger<std::int32_t>(text, "stol"));
-        break;
-    case kelJSONDataType::Long:
-        data->mValue.emplace<kelJSONValueIndex::Long>(ConvertInteger<std::int32_t>(text, "stol"));
-        break;
-    case kelJSONDataType::UInt:
-        data->mValue.emplace<kelJSONValueIndex::UInt>(ConvertInteger<std::uint32_t>(text, "stoul"));
-        break;
-    case kelJSONDataType::ULong:
-        data->mValue.emplace<kelJSONValueIndex::ULong>(ConvertInteger<std::uint32_t>(text, "stoul"));
-        break;
-    case kelJSONDataType::LongLong:
-        data->mValue.emplace<kelJSONValueIndex::LongLong>(ConvertInteger<std::int64_t>(text, "stoll"));
-        break;
-    case kelJSONDataType::ULongLong:
-        data->mValue.emplace<kelJSONValueIndex::ULongLong>(ConvertInteger<std::uint64_t>(text, "stoull"));
-        break;
-    case kelJSONDataType::Double:
-        data->mValue.emplace<kelJSONValueIndex::Double>(ConvertCanonicalDouble(text, "stod"));
-        break;
+    case kelJSONToken::String:
+        return MakeValue<kelJSONValueIndex::Text>(Index::String, std::move(text));
+    case kelJSONToken::Bool:
+        return MakeValue<kelJSONValueIndex::Bool>(Index::Bool, text == "true");
+    case kelJSONToken::Int:
+        return MakeValue<kelJSONValueIndex::Int>(Index::Int, ConvertInteger<std::int32_t>(text, "stol"));
+    case kelJSONToken::Long:
+        return MakeValue<kelJSONValueIndex::Long>(Index::Long, ConvertInteger<std::int32_t>(text, "stol"));
+    case kelJSONToken::UInt:
+        return MakeValue<kelJSONValueIndex::UInt>(Index::UInt, ConvertInteger<std::uint32_t>(text, "stoul"));
+    case kelJSONToken::ULong:
+        return MakeValue<kelJSONValueIndex::ULong>(Index::ULong, ConvertInteger<std::uint32_t>(text, "stoul"));
+    case kelJSONToken::LongLong:
+        return MakeValue<kelJSONValueIndex::LongLong>(Index::LongLong, ConvertInteger<std::int64_t>(text, "stoll"));
+    case kelJSONToken::ULongLong:
+        return MakeValue<kelJSONValueIndex::ULongLong>(Index::ULongLong,
+                                                       ConvertInteger<std::uint64_t>(text, "stoull"));
+    case kelJSONToken::Double:
+        return MakeValue<kelJSONValueIndex::Double>(Index::Double, ConvertCanonicalDouble(text, "stod"));
     default:
-        break;
+        return std::make_shared<kelJSONData>(kelJSONDataType::Null);
     }
-    return data;
 }
 } // namespace
 
-bool kelJSONStream::ParseJSONContents(kelJSONData& target)
+kelJSONData* kelJSONTreeBuilder::Current() const
 {
-    if (mTokens.empty() || !IsContainerBegin(mTokens.front().mToken))
-        return false;
+    return mOpen.empty() ? nullptr : mOpen.back();
+}
 
-    auto root = std::make_shared<kelJSONData>(ContainerType(mTokens.front().mToken));
-    std::vector<kelJSONData*> open{root.get()};
-    // Containers of a repeated member name whose first value was a scalar: read, then dropped.
-    std::vector<std::shared_ptr<kelJSONData>> discarded;
-
-    const std::size_t count = mTokens.size();
-    for (std::size_t i = 1; i < count; ++i)
+void kelJSONTreeBuilder::Take(kelJSONTokenValue& token)
+{
+    switch (mState)
     {
-        kelJSONTokenValue& token = mTokens[i];
-        switch (token.mToken)
+    case State::Start:
+        if (!IsContainerBegin(token.mToken))
         {
-        case kelJSONToken::ArrayBegin:
-        case kelJSONToken::ObjectBegin:
+            mState = State::NoDocument;
+            return;
+        }
+        mRoot = MakeContainer(token.mToken);
+        mOpen.push_back(mRoot.get());
+        mState = State::Values;
+        return;
+    case State::NoDocument:
+        return;
+    case State::AfterKey:
+        if (token.mToken == kelJSONToken::Colon)
         {
-            // A container here is an array element; in an object it would lack its name.
-            if (open.empty() || open.back()->mType != kelJSONDataType::Array)
-                ThrowExpectedArray();
-            auto child = std::make_shared<kelJSONData>(ContainerType(token.mToken));
-            std::get<kelJSONValueIndex::Array>(open.back()->mValue).push_back(child);
-            open.push_back(child.get());
-            break;
+            if (!Current() || Current()->mType != kelJSONDataType::Object)
+                ThrowExpectedObject();
+            mState = State::AfterColon;
+            return;
         }
-        case kelJSONToken::ArrayEnd:
-        case kelJSONToken::ObjectEnd:
-            // Closing what was never opened (after the root) is no JSON.
-            if (open.empty())
-            {
-                if (token.mToken == kelJSONToken::ArrayEnd)
-                    ThrowExpectedArray();
-                ThrowExpectedObject();
-            }
-            open.pop_back();
-            break;
-        case kelJSONToken::Comma:
-            break;
-        case kelJSONToken::Key:
-        {
-            if (i + 1 == count || mTokens[i + 1].mToken != kelJSONToken::Colon)
-                break;
-            if (open.empty() || open.back()->mType != kelJSONDataType::Object)
-                ThrowExpectedObject();
-            if (i + 2 == count)
-                ThrowExpectedObject();
-            auto& members = std::get<kelJSONValueIndex::Object>(open.back()->mValue);
-            kelJSONTokenValue& memberValue = mTokens[i + 2];
-            std::string& name = *token.mValue;
-            if (IsContainerBegin(memberValue.mToken))
-            {
-                auto [entry, inserted] = members.try_emplace(std::move(name));
-                if (inserted)
-                    entry->second = std::make_shared<kelJSONData>(ContainerType(memberValue.mToken));
-                if (IsContainer(*entry->second))
-                {
-                    open.push_back(entry->second.get());
-                }
-                else
-                {
-                    discarded.push_back(std::make_shared<kelJSONData>(ContainerType(memberValue.mToken)));
-                    open.push_back(discarded.back().get());
-                }
-            }
-            else if (IsScalar(memberValue.mToken))
-            {
-                const auto entry = members.lower_bound(name);
-                if (entry == members.end() || entry->first != name)
-                    members.emplace_hint(entry, std::move(name), MakeScalar(memberValue));
-            }
-            else
-            {
-                // A name and colon with no value after them.
-                ThrowExpectedObject();
-            }
-            i += 2;
-            break;
-        }
-        case kelJSONToken::Colon:
-            // A colon belongs after a member name.
-            ThrowExpectedObject();
-        default:
-            if (open.empty() || open.back()->mType != kelJSONDataType::Array)
-                ThrowExpectedArray();
-            std::get<kelJSONValueIndex::Array>(open.back()->mValue).push_back(MakeScalar(token));
-            break;
-        }
+        // A member name without a colon is dropped.
+        mState = State::Values;
+        TakeValue(token);
+        return;
+    case State::AfterColon:
+        mState = State::Values;
+        TakeMemberValue(token);
+        return;
+    case State::Values:
+        TakeValue(token);
+        return;
     }
+}
 
-    mTokens.clear();
-    target = std::move(*root);
+void kelJSONTreeBuilder::TakeValue(kelJSONTokenValue& token)
+{
+    kelJSONData* current = Current();
+    switch (token.mToken)
+    {
+    case kelJSONToken::ArrayBegin:
+    case kelJSONToken::ObjectBegin:
+    {
+        // A container here is an array element; in an object it would lack its name.
+        if (!current || current->mType != kelJSONDataType::Array)
+            ThrowExpectedArray();
+        auto child = MakeContainer(token.mToken);
+        std::get<kelJSONValueIndex::Array>(current->mValue).push_back(child);
+        mOpen.push_back(child.get());
+        return;
+    }
+    case kelJSONToken::ArrayEnd:
+    case kelJSONToken::ObjectEnd:
+        // Closing what was never opened (after the root) is no JSON.
+        if (!current)
+        {
+            if (token.mToken == kelJSONToken::ArrayEnd)
+                ThrowExpectedArray();
+            ThrowExpectedObject();
+        }
+        mOpen.pop_back();
+        return;
+    case kelJSONToken::Comma:
+        return;
+    case kelJSONToken::Key:
+        mPendingKey = token.mValue ? std::move(*token.mValue) : std::string();
+        mState = State::AfterKey;
+        return;
+    case kelJSONToken::Colon:
+        // A colon belongs after a member name.
+        ThrowExpectedObject();
+    default:
+        if (!current || current->mType != kelJSONDataType::Array)
+            ThrowExpectedArray();
+        std::get<kelJSONValueIndex::Array>(current->mValue).push_back(MakeScalar(token));
+        return;
+    }
+}
+
+void kelJSONTreeBuilder::TakeMemberValue(kelJSONTokenValue& token)
+{
+    auto& members = std::get<kelJSONValueIndex::Object>(Current()->mValue);
+    if (IsContainerBegin(token.mToken))
+    {
+        auto [entry, inserted] = members.try_emplace(std::move(mPendingKey));
+        if (inserted)
+            entry->second = MakeContainer(token.mToken);
+        if (IsContainer(*entry->second))
+        {
+            mOpen.push_back(entry->second.get());
+            return;
+        }
+        mDiscarded.push_back(MakeContainer(token.mToken));
+        mOpen.push_back(mDiscarded.back().get());
+        return;
+    }
+    if (!IsScalar(token.mToken))
+    {
+        // A name and colon with no value after them.
+        ThrowExpectedObject();
+    }
+    const auto entry = members.lower_bound(mPendingKey);
+    if (entry == members.end() || entry->first != mPendingKey)
+        members.emplace_hint(entry, std::move(mPendingKey), MakeScalar(token));
+}
+
+bool kelJSONTreeBuilder::Finish(kelJSONData& target)
+{
+    if (!mRoot)
+        return false;
+    if (mState == State::AfterColon)
+        ThrowExpectedObject();
+    target = std::move(*mRoot);
     return true;
 }
 } // namespace kelJSON

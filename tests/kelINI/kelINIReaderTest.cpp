@@ -39,6 +39,17 @@ TEST_F(kelINIReader, PairsLoseWhitespaceOutsideQuotes)
     EXPECT_EQ(mOutput, "");
 }
 
+TEST_F(kelINIReader, OnlyAQuoteThatOpensTheValueProtectsIt)
+{
+    ASSERT_TRUE(Read("a = \"x ; [y]\" ; c\nb = x\"y z\"\nc = x\"y;z\"\nd = \"it's\"\n"));
+    EXPECT_EQ(mDocument.GetValue("KI_Global", "a", ""), "x ; [y]");
+    EXPECT_EQ(Entry("KI_Global", 0).mInlineComment, "c");
+    EXPECT_EQ(mDocument.GetValue("KI_Global", "b", ""), "x\"yz\"");
+    EXPECT_EQ(mDocument.GetValue("KI_Global", "c", ""), "x\"y");
+    EXPECT_EQ(Entry("KI_Global", 2).mInlineComment, "z\"");
+    EXPECT_EQ(mDocument.GetValue("KI_Global", "d", ""), "it's");
+}
+
 TEST_F(kelINIReader, CommentsAndEmptyLinesBecomeNumberedEntries)
 {
     ASSERT_TRUE(Read(";a\n\n# b\n[Audio] ; sound\n;first\nMusicVolume=0.5 ; half\n;second\n\n[Video]\n;x\n"));
@@ -128,7 +139,7 @@ TEST_F(kelINIReader, SyntaxErrorsAreCollectedPerLine)
         {"a;b=1\n", "Found comment tag within key tag!\n"},
         {"a=[x]\n", "Start section tag within value tag!\nClose section tag within value tag!\n"},
         {"a=\"open\n", "String end tag not defined!\n"},
-        {"a=x'open\n", "String end tag not defined!\n"},
+        {"a='open\n", "String end tag not defined!\n"},
     };
     for (const auto& [text, messages] : cases)
     {
