@@ -1,5 +1,5 @@
 # Reruns the content generators into a scratch folder and compares their output byte for byte
-# with the committed files, then runs the font and audio checks.
+# with the committed files, then runs the font, art and audio checks.
 # Called as: cmake -DSOURCE_DIR=... -DWORK_DIR=... -DPYTHON=... -P check_generators.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -33,8 +33,8 @@ endforeach()
 expect_same("${WORK_DIR}/base/maplist.json" "${SOURCE_DIR}/data/base/maplist.json")
 expect_same("${WORK_DIR}/base/resources.json" "${SOURCE_DIR}/data/base/resources.json")
 
-foreach(check IN ITEMS tools/font/check_font.py tools/audio/check_audio.py)
-  if(EXISTS "${SOURCE_DIR}/${check}")
-    run_tool("${PYTHON}" "${check}")
-  endif()
-endforeach()
+# The art and audio checks regenerate their files into a scratch folder and
+# compare them with the committed ones as well.
+run_tool("${PYTHON}" tools/font/check_font.py)
+run_tool("${PYTHON}" tools/art/check_art.py --regen)
+run_tool("${PYTHON}" tools/audio/check_audio.py --regen)
