@@ -32,19 +32,19 @@ namespace Vellmarch::Tools
 	{
 		int lowest = mPlayer;
 		reach.assign(mBlocks.size(), 0);
-		std::vector<int> open = {mPlayer};
+		mOpen.assign(1, mPlayer);
 		reach[mPlayer] = 1;
-		while (!open.empty())
+		while (!mOpen.empty())
 		{
-			const int cell = open.back();
-			open.pop_back();
+			const int cell = mOpen.back();
+			mOpen.pop_back();
 			for (Direction direction : kDirections)
 			{
 				const int next = mBoard->Neighbour(cell, direction);
 				if (!reach[next] && IsFree(next))
 				{
 					reach[next] = 1;
-					open.push_back(next);
+					mOpen.push_back(next);
 					if (next < lowest)
 						lowest = next;
 				}

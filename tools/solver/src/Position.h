@@ -39,5 +39,6 @@ namespace Vellmarch::Tools
 		const Board* mBoard;
 		std::vector<Block> mBlocks;
 		int mPlayer;
+		mutable std::vector<int> mOpen; // scratch for Reachable, kept to spare an allocation per call
 	};
 }
