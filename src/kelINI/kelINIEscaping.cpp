@@ -138,7 +138,8 @@ std::uint32_t DecodeUTF8(std::string_view text, std::size_t& position)
             ThrowInvalidUTF8();
         codePoint = codePoint << 6 | (byte & 0x3F);
     }
-    if (codePoint > 0x10FFFF)
+    // Encoded surrogates are no UTF-8; written as escapes they would not read back.
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         ThrowInvalidUTF8();
     position += continuationBytes + 1;
     return codePoint;

@@ -154,6 +154,6 @@ TEST(kelINIEscaping, EscapesForOutput)
     };
     for (const auto& [text, escaped] : cases)
         EXPECT_EQ(ConvertToEscapedString(text), escaped);
-    for (const char* invalid : {"\x80", "\xC3", "\xE2\x82x", "\xFF"})
+    for (const char* invalid : {"\x80", "\xC3", "\xE2\x82x", "\xFF", "\xED\xA0\xBD"})
         EXPECT_THROW_MESSAGE(ConvertToEscapedString(invalid), std::runtime_error, "Invalid UTF-8 sequence!");
 }
