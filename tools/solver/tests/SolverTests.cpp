@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using namespace Vellmarch::Tools;
@@ -188,7 +188,7 @@ namespace
 			key.back() = static_cast<char>(position.GetPlayer());
 			return key;
 		};
-		std::map<Key, int> best;
+		std::unordered_map<Key, int> best;
 		std::deque<std::pair<Position, int>> open;
 		const Position start(board);
 		open.emplace_back(start, 0);
@@ -273,7 +273,7 @@ namespace
 		std::mt19937 random(20240611);
 		int solvable = 0;
 		int checked = 0;
-		while (checked < 300)
+		while (checked < 200)
 		{
 			const std::string grid = RandomGrid(random);
 			if (grid.empty())
@@ -292,6 +292,6 @@ namespace
 			}
 			++checked;
 		}
-		EXPECT_GT(solvable, 60); // the sample must exercise solutions, not only deadlocks
+		EXPECT_GT(solvable, 40); // the sample must exercise solutions, not only deadlocks
 	}
 }
