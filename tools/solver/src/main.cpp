@@ -135,21 +135,22 @@ namespace
 				const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
 				const bool solved = result.outcome == SolveResult::Outcome::Solved;
-				const std::string verdict = result.outcome == SolveResult::Outcome::Unsolvable ? "unsolvable" : "gave up";
+				const bool unsolvable = result.outcome == SolveResult::Outcome::Unsolvable;
 				table.Add({fileName, level.name, std::to_string(board.GetLevelWidth()) + "x" + std::to_string(board.GetLevelHeight()),
-				           std::to_string(board.GetBlocks().size()), solved ? std::to_string(result.pushes) : verdict,
+				           std::to_string(board.GetBlocks().size()),
+				           solved ? std::to_string(result.pushes) : unsolvable ? "unsolvable" : "gave up",
 				           solved ? std::to_string(result.moves) : "-", std::to_string(result.statesExplored), FormatTime(milliseconds)});
 				if (solved)
-					solutions.push_back("solution " + fileName + ": " + result.solution);
-				else
 				{
-					std::cerr << file << ": error: "
-					          << (verdict == "unsolvable" ? "the level cannot be solved"
-					                                      : "gave up after " + std::to_string(options.limits.maxStates) + " positions")
-					          << '\n';
-					if (exitCode == kOk)
-						exitCode = kUnsolved;
+					solutions.push_back("solution " + fileName + ": " + result.solution);
+					continue;
 				}
+				std::cerr << file << ": error: "
+				          << (unsolvable ? "the level cannot be solved"
+				                         : "gave up after " + std::to_string(options.limits.maxStates) + " positions")
+				          << '\n';
+				if (exitCode == kOk)
+					exitCode = kUnsolved;
 			}
 			catch (const LevelError& error)
 			{
