@@ -104,6 +104,9 @@ namespace Vellmarch::Tools
 
 	Level ParseLevel(std::string_view text)
 	{
+		constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+		if (text.starts_with(byteOrderMark))
+			text.remove_prefix(byteOrderMark.size());
 		const std::vector<std::string> lines = SplitLines(text);
 		Level level;
 		bool hasName = false;

@@ -39,6 +39,13 @@ namespace
 		EXPECT_EQ(level.firstRowLine, 6);
 	}
 
+	TEST(LevelTest, AcceptsWindowsLineEndsAndAByteOrderMark)
+	{
+		const Level level = ParseLevel("\xEF\xBB\xBFName: Hall\r\nAuthor: Vellmarch team\r\nFacing: East\r\n#####\r\n#@$.#\r\n#####\r\n");
+		EXPECT_EQ(level.name, "Hall");
+		EXPECT_EQ(level.rows, (std::vector<std::string>{"#####", "#@$.#", "#####"}));
+	}
+
 	struct MalformedCase
 	{
 		const char* what;
