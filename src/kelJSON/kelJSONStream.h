@@ -1,5 +1,5 @@
 // Reads JSON text (any UTF encoding) and BSON files into a kelJSONData tree, and
-// writes trees as BSON. Text is split into a token queue first, then built into a tree.
+// writes trees as BSON. Text is split into tokens, from which the tree is built.
 #pragma once
 
 #include "kelJSON/kelJSONData.h"

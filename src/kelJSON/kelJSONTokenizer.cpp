@@ -59,10 +59,7 @@ template <typename T> std::string IntegerText(T value)
     const char* end = std::to_chars(buffer, buffer + sizeof(buffer), value).ptr;
     return std::string(buffer, static_cast<std::size_t>(end - buffer));
 }
-} // namespace
 
-namespace
-{
 class QueueSink : public kelJSONTokenSink
 {
   public:

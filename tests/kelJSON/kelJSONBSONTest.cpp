@@ -289,6 +289,17 @@ TEST(kelJSONBSON, DamagedDocumentsAreRefused)
     }
 }
 
+TEST(kelJSONBSON, DeeplyNestedArraysEndInAnError)
+{
+    std::string value = Container("");
+    for (int depth = 0; depth < 2000; ++depth)
+        value = Container("\x04" + Name("0") + value);
+    kelJSONStream stream;
+    kelJSONData read;
+    EXPECT_THROW_MESSAGE(stream.ParseContent(stream.ConvertBSONToJSON(Bytes(Container("\x04" + Name("v") + value))), read),
+                         std::runtime_error, "Maximum nesting depth exceeded!");
+}
+
 TEST(kelJSONBSON, FilesAreWrittenWithTheirTotalSize)
 {
     TempDirectory folder;
