@@ -8,8 +8,8 @@ const int MaxReplaceableColors = 8;
 // Texels within this distance of a replaceable colour count as that colour.
 const float ColorTolerance = 0.02;
 // Distances along the view axis, in cells, where the gloom begins and where it is complete.
-const float GloomStart = 4.0;
-const float GloomEnd = 16.0;
+const float GloomStart = 6.0;
+const float GloomEnd = 20.0;
 const vec3 GloomColor = vec3(0.0);
 
 struct VlmTexture
@@ -83,7 +83,7 @@ vec3 PointLighting(vec3 position, vec3 normal)
         float distance = length(toLight);
         vec3 direction = distance > 0.0 ? toLight / distance : surfaceNormal;
         float facing = clamp((dot(surfaceNormal, direction) + 0.3) / 1.3, 0.0, 1.0);
-        float falloff = vlmPointLights[i].brightness / (1.0 + 0.35 * distance + 0.45 * distance * distance);
+        float falloff = vlmPointLights[i].brightness / (1.0 + 0.3 * distance + 0.35 * distance * distance);
         light += falloff * (vlmPointLights[i].ambient + vlmPointLights[i].diffuse * facing);
     }
     return light;

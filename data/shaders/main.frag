@@ -78,7 +78,7 @@ vec3 PointLighting(vec3 position, vec3 normal)
         float distance = length(toLight);
         vec3 direction = distance > 0.0 ? toLight / distance : surfaceNormal;
         float facing = clamp((dot(surfaceNormal, direction) + 0.3) / 1.3, 0.0, 1.0);
-        float falloff = vlmPointLights[i].brightness / (1.0 + 0.35 * distance + 0.45 * distance * distance);
+        float falloff = vlmPointLights[i].brightness / (1.0 + 0.3 * distance + 0.35 * distance * distance);
         light += falloff * (vlmPointLights[i].ambient + vlmPointLights[i].diffuse * facing);
     }
     return light;

@@ -107,9 +107,9 @@ namespace
     return Face({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, layer, decalWeight);
   }
 
-  std::vector<Vertex> EastFace(float layer)
+  std::vector<Vertex> EastFace(float layer, float decalWeight = 0.0f)
   {
-    return Face({{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}, {{1, 0}, {1, 1}, {0, 1}, {0, 0}}, layer, 0.0f);
+    return Face({{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}, {{1, 0}, {1, 1}, {0, 1}, {0, 0}}, layer, decalWeight);
   }
 
   std::vector<Vertex> WestFace(float layer)
@@ -137,23 +137,34 @@ namespace
       camera.SetFieldOfView(70.0f);
       camera.SetPosition({1.5f, 0.5f, 2.8f});
       camera.SetHorizontalAngle(0.0f); // facing -z, the back wall
+      for (Group* group : {&floors, &walls, &ceilings})
+        group->baseArray = surfaces->mTextureID;
     }
+
+    // Shapes drawn from one base texture array, like the map's floors, walls and ceilings.
+    struct Group
+    {
+      GLuint baseArray = 0;
+      std::vector<std::unique_ptr<Shape>> shapes;
+    };
 
     void TearDown() override
     {
-      shapes.clear();
+      for (Group* group : {&floors, &walls, &ceilings})
+        group->shapes.clear();
       surfaces.reset();
       decals.reset();
       program.reset();
       GLTest::TearDown();
     }
 
-    Shape& AddShape(const glm::vec2& cell, std::vector<Vertex> vertices, const glm::vec3& position)
+    static Shape& AddShape(Group& group, const glm::vec2& cell, std::vector<Vertex> vertices,
+                           const glm::vec3& position)
     {
       Transform transform;
       transform.SetPosition(position);
-      shapes.push_back(std::make_unique<Shape>(cell, vertices, QuadIndices, transform));
-      return *shapes.back();
+      group.shapes.push_back(std::make_unique<Shape>(cell, vertices, QuadIndices, transform));
+      return *group.shapes.back();
     }
 
     // A room of three by three cells (x 0 to 3, z 0 to 3) with walls on three sides and an
@@ -163,12 +174,12 @@ namespace
       for (int x = 0; x < 3; ++x)
         for (int z = 0; z < 3; ++z)
         {
-          AddShape({x, z}, FloorFace(0.0f), {x, 0, z});
-          AddShape({x, z}, CeilingFace(2.0f), {x, 1, z});
+          AddShape(floors, {x, z}, FloorFace(0.0f), {x, 0, z});
+          AddShape(ceilings, {x, z}, CeilingFace(2.0f), {x, 1, z});
         }
       for (int x = 0; x < 3; ++x)
       {
-        Shape& wall = AddShape({x, -1}, SouthFace(1.0f, x == 1 ? 1.0f : 0.0f), {x, 0, -1});
+        Shape& wall = AddShape(walls, {x, -1}, SouthFace(1.0f, x == 1 ? 1.0f : 0.0f), {x, 0, -1});
         if (x == 1)
           wall.CreateDecal(1, std::nullopt, decals->mTextureID, {1}, DecalType::Generic, {DecalDirection::South}, false,
                            true, true, 0.0f, std::vector<glm::vec3>{{0, 0, 255}}, std::vector<glm::vec3>{GlowGreen},
@@ -176,8 +187,8 @@ namespace
       }
       for (int z = 0; z < 3; ++z)
       {
-        AddShape({-1, z}, EastFace(1.0f), {-1, 0, z});
-        AddShape({3, z}, WestFace(1.0f), {3, 0, z});
+        AddShape(walls, {-1, z}, EastFace(1.0f), {-1, 0, z});
+        AddShape(walls, {3, z}, WestFace(1.0f), {3, 0, z});
       }
     }
 
@@ -200,11 +211,14 @@ namespace
         program->SetUniform((prefix + ".position").c_str(), lights[i].position);
         program->SetUniform((prefix + ".brightness").c_str(), lights[i].brightness);
       }
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces->mTextureID);
-      program->SetUniform("vlmTextureArray[0].textureArray", 0);
-      for (const auto& shape : shapes)
-        shape->Render(*program);
+      for (const Group* group : {&floors, &walls, &ceilings})
+      {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, group->baseArray);
+        program->SetUniform("vlmTextureArray[0].textureArray", 0);
+        for (const auto& shape : group->shapes)
+          shape->Render(*program);
+      }
       glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     }
 
@@ -220,7 +234,9 @@ namespace
     std::unique_ptr<Program> program;
     std::unique_ptr<TextureHandle> surfaces;
     std::unique_ptr<TextureHandle> decals;
-    std::vector<std::unique_ptr<Shape>> shapes;
+    Group floors;
+    Group walls;
+    Group ceilings;
     Camera camera{320.0f / 240.0f};
   };
 
@@ -275,7 +291,7 @@ namespace
     std::vector<Vertex> vertices = SouthFace(1.0f, 0.0f);
     for (Vertex& vertex : vertices)
       vertex.position = vertex.position * glm::vec3(40.0f, 40.0f, 1.0f) - glm::vec3(20.0f, 20.0f, 0.0f);
-    AddShape({0, 0}, vertices, {1.5f, 0.5f, -30.0f});
+    AddShape(walls, {0, 0}, vertices, {1.5f, 0.5f, -30.0f});
     const std::vector<PointLight> flood = {{{1.5f, 0.5f, -28.0f}, {255, 255, 255}, 50.0f}};
 
     DrawPass(flood);
@@ -284,6 +300,71 @@ namespace
     program = LoadMainProgram();
     DrawPass(flood);
     EXPECT_GT(Brightness(Context().ReadPixel(160, 120)), 100);
+  }
+
+  // The game's own pictures: a room with a banner and a rune tablet whose marked colours
+  // are replaced, a torch and a crate, lit by a torch and a lantern.
+  TEST_F(SceneTest, RealArtRoomDrawsWithItsColorsReplaced)
+  {
+    const std::string gfx = std::string(VELLMARCH_SOURCE_DIR) + "/data/gfx/";
+    TextureHandle wallArt(true), floorArt(true), ceilingArt(true), decalArt(true);
+    wallArt.Create(gfx + "walls.png", 32);
+    floorArt.Create(gfx + "floors.png", 32);
+    ceilingArt.Create(gfx + "ceilings.png", 32);
+    decalArt.Create(gfx + "wall_decals.png", 32);
+    walls.baseArray = wallArt.mTextureID;
+    floors.baseArray = floorArt.mTextureID;
+    ceilings.baseArray = ceilingArt.mTextureID;
+    const glm::vec3 heraldicBlue = {40, 90, 200};
+    const glm::vec3 runeGreen = {120, 255, 140};
+    camera.SetPosition({1.5f, 0.5f, 3.7f});
+
+    for (int x = 0; x < 3; ++x)
+      for (int z = 0; z < 4; ++z)
+      {
+        AddShape(floors, {x, z}, FloorFace(0.0f), {x, 0, z});
+        AddShape(ceilings, {x, z}, CeilingFace(0.0f), {x, 1, z});
+      }
+    Shape& banner = AddShape(walls, {0, -1}, SouthFace(0.0f, 1.0f), {0, 0, -1});
+    banner.CreateDecal(5, std::nullopt, decalArt.mTextureID, {5}, DecalType::Generic, {DecalDirection::South}, false,
+                       false, true, 0.0f, std::vector<glm::vec3>{{255, 0, 255}}, std::vector<glm::vec3>{heraldicBlue},
+                       std::nullopt, std::nullopt);
+    Shape& tablet = AddShape(walls, {1, -1}, SouthFace(0.0f, 1.0f), {1, 0, -1});
+    tablet.CreateDecal(12, std::nullopt, decalArt.mTextureID, {12}, DecalType::Special, {DecalDirection::South}, false,
+                       true, true, 0.0f, std::vector<glm::vec3>{{0, 255, 255}}, std::vector<glm::vec3>{runeGreen},
+                       std::nullopt, std::nullopt);
+    AddShape(walls, {2, -1}, SouthFace(0.0f, 0.0f), {2, 0, -1});
+    for (int z = 0; z < 4; ++z)
+    {
+      const bool torch = z == 1;
+      Shape& left = AddShape(walls, {-1, z}, EastFace(torch ? 0.0f : 5.0f, torch ? 1.0f : 0.0f), {-1, 0, z});
+      if (torch)
+        left.CreateDecal(1, 1u, decalArt.mTextureID, {1, 2, 3, 4}, DecalType::Generic, {DecalDirection::East}, true,
+                         false, true, 2.0f, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+      AddShape(walls, {3, z}, WestFace(0.0f), {3, 0, z});
+    }
+    // A crate standing in the room.
+    AddShape(walls, {2, 1}, SouthFace(1.0f, 0.0f), {2, 0, 1});
+    AddShape(walls, {2, 1}, WestFace(1.0f), {2, 0, 1});
+
+    DrawPass({{{0.3f, 0.62f, 1.5f}, {255, 150, 70}, 1.0f}, {{1.5f, 0.85f, 2.5f}, {255, 214, 160}, 1.1f}});
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    SaveShotIfAsked(Context(), "real_art_room");
+
+    const std::vector<std::uint8_t> frame = Context().ReadFrame();
+    int magenta = 0;
+    int glowing = 0;
+    for (std::size_t i = 0; i < frame.size(); i += 4)
+    {
+      const glm::vec3 pixel(frame[i], frame[i + 1], frame[i + 2]);
+      if (pixel.r > 200 && pixel.g < 60 && pixel.b > 200)
+        ++magenta;
+      if (glm::all(glm::lessThan(glm::abs(pixel - runeGreen), glm::vec3(3.0f))))
+        ++glowing;
+    }
+    EXPECT_EQ(magenta, 0) << "the banner's marked cloth must be drawn in the replacement colour";
+    EXPECT_GT(glowing, 10) << "the rune glyphs glow in their replacement colour";
+    EXPECT_GT(Brightness(Context().ReadPixel(160, 200)), 30) << "the lit floor";
   }
 
   class ScreenDrawingTest : public GLTest
