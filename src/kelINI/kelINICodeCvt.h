@@ -7,17 +7,20 @@
 
 namespace kelINI
 {
-template <typename CodeUnit> struct kelINICodeCvt;
+  template <typename CodeUnit>
+  struct kelINICodeCvt;
 
-template <> struct kelINICodeCvt<char16_t>
-{
+  template <>
+  struct kelINICodeCvt<char16_t>
+  {
     static std::string ToUTF8(std::u16string_view units);
     static std::u16string FromUTF8(std::string_view text);
-};
+  };
 
-template <> struct kelINICodeCvt<char32_t>
-{
+  template <>
+  struct kelINICodeCvt<char32_t>
+  {
     static std::string ToUTF8(std::u32string_view units);
     static std::u32string FromUTF8(std::string_view text);
-};
+  };
 } // namespace kelINI

@@ -2,11 +2,11 @@
 
 namespace kelINI
 {
-void kelINIData::SetInlineComment(const std::string& comment)
-{
+  void kelINIData::SetInlineComment(const std::string& comment)
+  {
     if (comment.empty())
-        mInlineComment.reset();
+      mInlineComment.reset();
     else
-        mInlineComment = comment;
-}
+      mInlineComment = comment;
+  }
 } // namespace kelINI

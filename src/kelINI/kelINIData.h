@@ -9,36 +9,36 @@
 
 namespace kelINI
 {
-enum class kelINIDataType : std::uint8_t
-{
+  enum class kelINIDataType : std::uint8_t
+  {
     EmptyLine = 0,
     Comment = 1,
     KeyValuePair = 2,
     Array = 3
-};
+  };
 
-// Where a new comment or empty line goes within its section.
-enum class kelINIPosition : std::uint8_t
-{
+  // Where a new comment or empty line goes within its section.
+  enum class kelINIPosition : std::uint8_t
+  {
     Top = 0,
     Bottom = 1,
     Before = 2,
     After = 3
-};
+  };
 
-// Byte-order mark and encoding used when writing.
-enum class kelINIBOMType : std::uint8_t
-{
+  // Byte-order mark and encoding used when writing.
+  enum class kelINIBOMType : std::uint8_t
+  {
     None = 0,
     UTF8 = 1,
     UTF16LE = 2,
     UTF16BE = 3,
     UTF32LE = 4,
     UTF32BE = 5
-};
+  };
 
-struct kelINIData
-{
+  struct kelINIData
+  {
     kelINIDataType mType = kelINIDataType::KeyValuePair;
     // Comments and empty lines carry generated keys (KI_C_n, KI_EL_n); array elements their name.
     std::string mKey;
@@ -51,5 +51,5 @@ struct kelINIData
 
     // An empty text removes the comment.
     void SetInlineComment(const std::string& comment);
-};
+  };
 } // namespace kelINI

@@ -10,17 +10,17 @@
 
 namespace kelINI
 {
-struct kelINIDetectedEncoding
-{
+  struct kelINIDetectedEncoding
+  {
     kelINIBOMType mEncoding = kelINIBOMType::None;
     std::size_t mSkippedBytes = 0;
     // Set when the file announces its encoding (by a mark or by its zero bytes).
     const char* mName = nullptr;
-};
+  };
 
-kelINIDetectedEncoding DetectEncoding(std::string_view bytes);
-std::string DecodeToUTF8(std::string_view bytes, const kelINIDetectedEncoding& detected);
+  kelINIDetectedEncoding DetectEncoding(std::string_view bytes);
+  std::string DecodeToUTF8(std::string_view bytes, const kelINIDetectedEncoding& detected);
 
-std::string ByteOrderMark(kelINIBOMType bom);
-std::string EncodeFromUTF8(std::string_view text, kelINIBOMType bom);
+  std::string ByteOrderMark(kelINIBOMType bom);
+  std::string EncodeFromUTF8(std::string_view text, kelINIBOMType bom);
 } // namespace kelINI

@@ -9,9 +9,9 @@
 
 namespace kelINI
 {
-std::vector<std::string> DecodeEscapesAndSplitLines(std::string_view text);
-std::string UnescapeText(std::string_view text);
-// UTF-8 in, ASCII out: control characters, quotes, backslashes and non-ASCII
-// characters become escapes.
-std::string ConvertToEscapedString(std::string_view text);
+  std::vector<std::string> DecodeEscapesAndSplitLines(std::string_view text);
+  std::string UnescapeText(std::string_view text);
+  // UTF-8 in, ASCII out: control characters, quotes, backslashes and non-ASCII
+  // characters become escapes.
+  std::string ConvertToEscapedString(std::string_view text);
 } // namespace kelINI

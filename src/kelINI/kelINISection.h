@@ -9,8 +9,8 @@
 
 namespace kelINI
 {
-struct kelINISection
-{
+  struct kelINISection
+  {
     std::string mName;
     std::optional<std::string> mComment;
     std::vector<kelINIData> mEntries;
@@ -26,9 +26,11 @@ struct kelINISection
     // Both leave the section unchanged when the key is already used.
     void SetComment(std::string key, const std::string& comment, const kelINIPosition& position,
                     std::optional<std::string> anchor = std::nullopt);
-    void SetEmptyLine(std::string key, const kelINIPosition& position, std::optional<std::string> anchor = std::nullopt);
+    void SetEmptyLine(std::string key, const kelINIPosition& position,
+                      std::optional<std::string> anchor = std::nullopt);
 
   private:
-    void InsertEntry(kelINIData entry, const kelINIPosition& position, const std::optional<std::string>& anchor);
-};
+    void InsertEntry(kelINIData entry, const kelINIPosition& position,
+                     const std::optional<std::string>& anchor);
+  };
 } // namespace kelINI

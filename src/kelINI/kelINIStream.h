@@ -10,8 +10,8 @@
 
 namespace kelINI
 {
-class kelINIStream
-{
+  class kelINIStream
+  {
   public:
     kelINIStream();
 
@@ -44,5 +44,5 @@ class kelINIStream
     std::string CompactLine(const std::string& line) const;
     void ReadSectionHeader(const std::string& line, std::string& currentSection, std::string& errors);
     void ReadKeyLine(const std::string& line, const std::string& currentSection, std::string& errors);
-};
+  };
 } // namespace kelINI

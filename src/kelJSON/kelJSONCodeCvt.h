@@ -7,15 +7,18 @@
 
 namespace kelJSON
 {
-template <typename CodeUnit> struct kelJSONCodeCvt;
+  template <typename CodeUnit>
+  struct kelJSONCodeCvt;
 
-template <> struct kelJSONCodeCvt<char16_t>
-{
+  template <>
+  struct kelJSONCodeCvt<char16_t>
+  {
     static std::string ToUTF8(std::u16string_view units);
-};
+  };
 
-template <> struct kelJSONCodeCvt<char32_t>
-{
+  template <>
+  struct kelJSONCodeCvt<char32_t>
+  {
     static std::string ToUTF8(std::u32string_view units);
-};
+  };
 } // namespace kelJSON

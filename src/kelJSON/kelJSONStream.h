@@ -13,18 +13,18 @@
 
 namespace kelJSON
 {
-enum class kelJSONType : std::uint8_t
-{
+  enum class kelJSONType : std::uint8_t
+  {
     JSON = 0,
     BSON = 1
-};
+  };
 
-using kelJSONBytes = std::vector<std::uint8_t>;
+  using kelJSONBytes = std::vector<std::uint8_t>;
 
-class kelJSONTokenSink;
+  class kelJSONTokenSink;
 
-class kelJSONStream
-{
+  class kelJSONStream
+  {
   public:
     // Deeper documents are refused, so that no reader, writer or destructor
     // of the tree can run out of call stack.
@@ -49,7 +49,8 @@ class kelJSONStream
     bool Tokenize(std::string_view text, kelJSONTokenSink& sink);
     // Reads the token at the position (filling value for texts, literals and numbers)
     // or skips one byte and answers None.
-    kelJSONToken CheckTypeToken(std::string_view text, std::size_t& position, bool expectKey, std::string& value);
+    kelJSONToken CheckTypeToken(std::string_view text, std::size_t& position, bool expectKey,
+                                std::string& value);
     std::string CheckForString(std::string_view text, std::size_t& position);
     std::string CheckForNumber(std::string_view text, std::size_t& position, kelJSONToken& kind);
     std::string CheckForLiteral(std::string_view text, std::size_t& position);
@@ -63,5 +64,5 @@ class kelJSONStream
     // A first-in first-out queue: filled by Tokenization, consumed from the front.
     // ParseContent builds while it tokenizes and leaves the queue empty.
     std::vector<kelJSONTokenValue> mTokens;
-};
+  };
 } // namespace kelJSON

@@ -8,9 +8,9 @@
 
 namespace kelJSON
 {
-// The scalar kinds are the kelJSONDataType values plus 7.
-enum class kelJSONToken : std::uint8_t
-{
+  // The scalar kinds are the kelJSONDataType values plus 7.
+  enum class kelJSONToken : std::uint8_t
+  {
     None = 0,
     ArrayBegin = 1,
     ObjectBegin = 2,
@@ -29,13 +29,13 @@ enum class kelJSONToken : std::uint8_t
     Double = 15,
     Key = 16,
     String = 17
-};
+  };
 
-inline constexpr std::uint8_t kelJSONScalarTokenOffset = 7;
+  inline constexpr std::uint8_t kelJSONScalarTokenOffset = 7;
 
-struct kelJSONTokenValue
-{
+  struct kelJSONTokenValue
+  {
     kelJSONToken mToken = kelJSONToken::None;
     std::optional<std::string> mValue;
-};
+  };
 } // namespace kelJSON

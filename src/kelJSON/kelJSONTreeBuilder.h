@@ -10,16 +10,16 @@
 
 namespace kelJSON
 {
-// Receives the tokens of a text in order.
-class kelJSONTokenSink
-{
+  // Receives the tokens of a text in order.
+  class kelJSONTokenSink
+  {
   public:
     virtual ~kelJSONTokenSink() = default;
     virtual void Take(kelJSONTokenValue& token) = 0;
-};
+  };
 
-class kelJSONTreeBuilder : public kelJSONTokenSink
-{
+  class kelJSONTreeBuilder : public kelJSONTokenSink
+  {
   public:
     // Throws the builder's errors; the token's text may be moved from.
     void Take(kelJSONTokenValue& token) override;
@@ -29,11 +29,11 @@ class kelJSONTreeBuilder : public kelJSONTokenSink
   private:
     enum class State
     {
-        Start,
-        NoDocument,
-        Values,
-        AfterKey,
-        AfterColon
+      Start,
+      NoDocument,
+      Values,
+      AfterKey,
+      AfterColon
     };
 
     void TakeValue(kelJSONTokenValue& token);
@@ -46,5 +46,5 @@ class kelJSONTreeBuilder : public kelJSONTokenSink
     std::string mPendingKey;
     // Containers of a repeated member name whose first value was a scalar: read, then dropped.
     std::vector<std::shared_ptr<kelJSONData>> mDiscarded;
-};
+  };
 } // namespace kelJSON

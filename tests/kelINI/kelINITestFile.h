@@ -11,30 +11,30 @@
 
 class kelINITestFile : public testing::Test
 {
-  protected:
-    bool Read(const std::string& bytes)
+protected:
+  bool Read(const std::string& bytes)
+  {
+    const auto path = mFolder.Write("settings.ini", bytes);
+    testing::internal::CaptureStdout();
+    try
     {
-        const auto path = mFolder.Write("settings.ini", bytes);
-        testing::internal::CaptureStdout();
-        try
-        {
-            const bool read = mDocument.ParseFile(path.string());
-            mOutput = testing::internal::GetCapturedStdout();
-            return read;
-        }
-        catch (...)
-        {
-            mOutput = testing::internal::GetCapturedStdout();
-            throw;
-        }
+      const bool read = mDocument.ParseFile(path.string());
+      mOutput = testing::internal::GetCapturedStdout();
+      return read;
     }
-
-    const kelINI::kelINIData& Entry(const std::string& section, std::size_t index)
+    catch (...)
     {
-        return mDocument.GetSection(section).mEntries.at(index);
+      mOutput = testing::internal::GetCapturedStdout();
+      throw;
     }
+  }
 
-    Vellmarch::Test::TempDirectory mFolder;
-    kelINI::kelINIStream mDocument;
-    std::string mOutput;
+  const kelINI::kelINIData& Entry(const std::string& section, std::size_t index)
+  {
+    return mDocument.GetSection(section).mEntries.at(index);
+  }
+
+  Vellmarch::Test::TempDirectory mFolder;
+  kelINI::kelINIStream mDocument;
+  std::string mOutput;
 };

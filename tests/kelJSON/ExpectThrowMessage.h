@@ -5,16 +5,16 @@
 
 #include <string>
 
-#define EXPECT_THROW_MESSAGE(expression, ErrorType, message)                                                          \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        try                                                                                                            \
-        {                                                                                                              \
-            static_cast<void>(expression);                                                                             \
-            ADD_FAILURE() << "no exception, expected: " << (message);                                                  \
-        }                                                                                                              \
-        catch (const ErrorType& error)                                                                                 \
-        {                                                                                                              \
-            EXPECT_EQ(std::string(error.what()), std::string(message));                                                \
-        }                                                                                                              \
-    } while (false)
+#define EXPECT_THROW_MESSAGE(expression, ErrorType, message)                                                 \
+  do                                                                                                         \
+  {                                                                                                          \
+    try                                                                                                      \
+    {                                                                                                        \
+      static_cast<void>(expression);                                                                         \
+      ADD_FAILURE() << "no exception, expected: " << (message);                                              \
+    }                                                                                                        \
+    catch (const ErrorType& error)                                                                           \
+    {                                                                                                        \
+      EXPECT_EQ(std::string(error.what()), std::string(message));                                            \
+    }                                                                                                        \
+  } while (false)
