@@ -84,6 +84,21 @@ namespace
     EXPECT_THROW(manager.GetResource<SoundHandle>(ResourceType::Sound, "Menu"), std::runtime_error);
   }
 
+  // What the game loads at start: every entry of the shipped list must load.
+  TEST_F(ResourceManagerTest, ShippedResourceListLoadsCompletely)
+  {
+    const ScopedWorkingDirectory inRepository(SourceDir);
+    const ResourceList list = ReadResourceList(ResourceListFilePath);
+    ASSERT_FALSE(list.empty());
+    manager.LoadResources(list);
+    for (const auto& [name, entry] : list)
+    {
+      if (entry.first == ResourceType::ConfigFile)
+        EXPECT_NE(manager.GetResource<ConfigHandle>(entry.first, name)->mData, nullptr) << name;
+    }
+    EXPECT_TRUE(manager.GetResource<TextureHandle>(ResourceType::TextureArray, "WallTextures")->mIsArray);
+  }
+
   TEST_F(ResourceManagerTest, TextureArraysWithoutATileSizeUseSixteenPixels)
   {
     const auto path = folder.Path() / "tiles.png";
