@@ -93,8 +93,9 @@ namespace
     manager.LoadResources(list);
     for (const auto& [name, entry] : list)
     {
-      if (entry.first == ResourceType::ConfigFile)
-        EXPECT_NE(manager.GetResource<ConfigHandle>(entry.first, name)->mData, nullptr) << name;
+      if (entry.first != ResourceType::ConfigFile)
+        continue;
+      EXPECT_NE(manager.GetResource<ConfigHandle>(entry.first, name)->mData, nullptr) << name;
     }
     EXPECT_TRUE(manager.GetResource<TextureHandle>(ResourceType::TextureArray, "WallTextures")->mIsArray);
   }
