@@ -2,6 +2,16 @@
 // sanitizer defaults, so a test program behaves the same under CTest and
 // when started by hand.
 #include <cstdlib>
+#include <dlfcn.h>
+#include <initializer_list>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELLMARCH_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELLMARCH_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace
 {
@@ -10,6 +20,17 @@ namespace
   const bool headless = [] {
     setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
     setenv("SDL_AUDIO_DRIVER", "dummy", 0);
+#ifdef VELLMARCH_ADDRESS_SANITIZER
+    // The default software driver compiles shaders to machine code at run
+    // time, and the sanitizer's full stack walks deadlock against that; the
+    // plain software rasterizer draws the same pictures without it.
+    setenv("GALLIUM_DRIVER", "softpipe", 0);
+    // The driver unloads itself when the last context goes, which leaves its
+    // leaks without names; pinned, they can be told apart and suppressed.
+    for (const char* library : {"libEGL_mesa.so.0", "libgbm.so.1", "libglapi.so.0",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+      dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+#endif
     return true;
   }();
 }
@@ -33,12 +54,15 @@ extern "C"
   const char* __lsan_default_suppressions()
   {
     return "leak:SDL_EGL_InitializeOffscreen\n"
+           "leak:SDL_EGL_CreateContext\n"
            "leak:SDL_EGL_LoadLibraryOnly\n"
            "leak:__glDispatchMakeCurrent\n"
            "leak:libGLX_mesa\n"
            "leak:swrast_dri\n"
            "leak:libLLVM\n"
            "leak:libgallium\n"
-           "leak:libEGL_mesa\n";
+           "leak:libEGL_mesa\n"
+           "leak:libgbm\n"
+           "leak:libglapi\n";
   }
 }
