@@ -140,9 +140,11 @@ namespace
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   }
 
-  BENCHMARK(ParseWithKelJSON)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-  BENCHMARK(ParseWithNlohmann)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-  BENCHMARK(ParseWithRapidJSON)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+  // Long enough that the measured runs see a warm heap, not the first touch of its pages.
+  constexpr double MinimumSeconds = 3.0;
+  BENCHMARK(ParseWithKelJSON)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(MinimumSeconds);
+  BENCHMARK(ParseWithNlohmann)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(MinimumSeconds);
+  BENCHMARK(ParseWithRapidJSON)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(MinimumSeconds);
 
   // Keeps the processor time of every run so that the ratios can be printed at the end;
   // processor time stays meaningful when other work shares the machine.
@@ -153,7 +155,7 @@ namespace
     {
       for (const Run& run : runs)
         if (!run.error_occurred)
-          mTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+          mTimes[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
       ConsoleReporter::ReportRuns(runs);
     }
 
