@@ -41,6 +41,7 @@ namespace Vellmarch
     {
       throw std::runtime_error(std::string("Could not load action bindings JSON file: ") + error.what());
     }
+    Utils::AddMissingActionBindings(StateManager::mPlayerActions);
 
     mFramework = std::make_shared<Framework>();
     if (!mFramework->Init(StateManager::mPlayerActions))
