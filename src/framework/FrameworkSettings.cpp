@@ -1,6 +1,7 @@
 #include "framework/Framework.h"
 
 #include "framework/ActionBindings.h"
+#include "framework/IniFileReplacement.h"
 #include "kelINI/kelINIStream.h"
 #include "text/Utils.h"
 
@@ -288,7 +289,7 @@ namespace Vellmarch
       ini.SetValue("Video", "VSync", BoolText(settings.vSync), false);
       ini.SetValue("Video", "ShowFPS", BoolText(settings.showFPS), false);
 
-      return ini.WriteFile(SettingsFileName, false, kelINI::kelINIBOMType::None);
+      return ReplaceIniFile(ini, SettingsFileName);
     }
     catch (const std::exception& error)
     {

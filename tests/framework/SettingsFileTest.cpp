@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/resource.h>
 
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
@@ -47,6 +49,28 @@ namespace
       return "";
     return file.substr(begin + 12, end - begin - 12);
   }
+
+  // Writes beyond `bytes` fail as on a full disk, for this process only (root included).
+  class FileSizeLimit
+  {
+  public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+      getrlimit(RLIMIT_FSIZE, &mPrevious);
+      mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{bytes, mPrevious.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+      setrlimit(RLIMIT_FSIZE, &mPrevious);
+      std::signal(SIGXFSZ, mPreviousHandler);
+    }
+
+  private:
+    rlimit mPrevious{};
+    void (*mPreviousHandler)(int) = nullptr;
+  };
 
   class SettingsFileTest : public ::testing::Test
   {
@@ -258,4 +282,34 @@ TEST_F(SettingsFileTest, EveryActionMapSavesTheSevenControlsAndTheFileLoadsBack)
     Utils::PlayerActionMap reloaded = SevenActions();
     EXPECT_NO_THROW(again.LoadGameSettings(reloaded));
   }
+}
+
+TEST_F(SettingsFileTest, AFailedSaveKeepsThePreviousFileByteForByte)
+{
+  const std::string previous = std::string("[Audio]\r\nMusicVolume=0.5\r\n") + SevenControls;
+  Load(previous);
+  framework.mGameSettings->musicVolume = 0.25f;
+
+  {
+    SCOPED_TRACE("a folder in the way of the copy");
+    std::filesystem::create_directory(folder.Path() / "config.ini.tmp");
+    EXPECT_EQ(Save(false), "Unable to write INI file: config.ini.tmp");
+    EXPECT_EQ(ReadFile(folder.Path() / "config.ini"), previous);
+    std::filesystem::remove(folder.Path() / "config.ini.tmp");
+  }
+  {
+    SCOPED_TRACE("a disk that fills while the copy is written");
+    std::string said;
+    {
+      FileSizeLimit fullAfter(100);
+      said = Save(false);
+    }
+    EXPECT_EQ(said, "Unable to write INI file: config.ini\n");
+    EXPECT_EQ(ReadFile(folder.Path() / "config.ini"), previous);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "config.ini.tmp"));
+  }
+
+  EXPECT_EQ(Save(true), "");
+  EXPECT_NE(ReadFile(folder.Path() / "config.ini").find("MusicVolume=0.250000"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "config.ini.tmp"));
 }
