@@ -61,6 +61,8 @@ namespace Vellmarch
     mFontManager = std::make_shared<FontManager>(mResourceManager.get(), mFramework.get());
     mLocalizationManager = std::make_shared<LocalizationManager>();
     mLocalizationManager->Init("data/base/localizations/languages.json", mFramework->mGameSettings->languageID);
+    // A language that is not offered falls back; the settings keep the one in use.
+    mFramework->mGameSettings->languageID = mLocalizationManager->GetLanguageID();
 
     mContext = std::make_shared<StateContext>();
     mContext->framework = mFramework.get();
