@@ -9,8 +9,15 @@ namespace Vellmarch
   MainLoop::MainLoop(StateManager& stateManager, Timer& timer, FPSCounter& fpsCounter, PerformanceClock clock,
                      std::function<void()> renderFrame)
     : mStateManager(stateManager), mTimer(timer), mFPSCounter(fpsCounter), mClock(std::move(clock)),
-      mRenderFrame(std::move(renderFrame))
+      mRenderFrame(std::move(renderFrame)), mUpdateStep(UpdateStepFor(mClock.frequency()))
   {
+  }
+
+  std::uint64_t MainLoop::UpdateStepFor(std::uint64_t frequency)
+  {
+    const std::uint64_t step = frequency / 1'000'000 * UpdateStepMicroseconds +
+                               frequency % 1'000'000 * UpdateStepMicroseconds / 1'000'000;
+    return step > 0 ? step : 1;
   }
 
   void MainLoop::Run()
@@ -54,11 +61,11 @@ namespace Vellmarch
     // The snapshot is not refreshed while catching up, so a slow update cannot
     // make this pass run forever.
     const std::uint64_t snapshot = mTimer.elapsed;
-    while (snapshot - mUpdatedTime >= UpdateStep)
+    while (snapshot - mUpdatedTime >= mUpdateStep)
     {
       PollEvents();
-      mStateManager.Update(UpdateStep);
-      mUpdatedTime += UpdateStep;
+      mStateManager.Update(mUpdateStep);
+      mUpdatedTime += mUpdateStep;
     }
 
     if (mStateManager.IsEmpty())

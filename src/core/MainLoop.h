@@ -15,8 +15,11 @@ namespace Vellmarch
   class MainLoop
   {
   public:
-    // Every update advances the game by this many counter ticks.
-    static constexpr std::uint64_t UpdateStep = 33333;
+    // Every update advances the game by a thirtieth of a second: 33333 ticks of a
+    // microsecond counter, scaled to the clock's own frequency (SDL's counter runs at
+    // 1 GHz on Linux, where 33333 raw ticks would mean 30000 updates a second).
+    static constexpr std::uint64_t UpdateStepMicroseconds = 33333;
+    static std::uint64_t UpdateStepFor(std::uint64_t frequency);
 
     MainLoop(StateManager& stateManager, Timer& timer, FPSCounter& fpsCounter, PerformanceClock clock,
              std::function<void()> renderFrame);
@@ -38,6 +41,7 @@ namespace Vellmarch
     FPSCounter& mFPSCounter;
     PerformanceClock mClock;
     std::function<void()> mRenderFrame;
+    std::uint64_t mUpdateStep;
     // Game time up to which fixed updates have run; starts on the first pass.
     std::uint64_t mUpdatedTime = 0;
     bool mFirstPass = true;

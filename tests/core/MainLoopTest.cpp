@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
@@ -143,4 +145,31 @@ TEST_F(MainLoopTest, FrameRateIsTheNumberOfFramesOfTheFinishedSecond)
   EXPECT_EQ(fps.frames, 0u);
   EXPECT_EQ(fps.currentSecond, 8u);
   EXPECT_EQ(fps.lastSecond, 8u);
+}
+
+// The step is a thirtieth of a second whatever the counter's frequency, never zero.
+TEST(MainLoopStep, IsAThirtiethOfASecondInTheClocksOwnTicks)
+{
+  const std::pair<std::uint64_t, std::uint64_t> cases[] = {
+    {1'000'000, 33333},              // a microsecond counter: the classic step
+    {1'000'000'000, 33'333'000},     // SDL's nanosecond counter on Linux
+    {10'000'000, 333'330},           // a 100 ns counter
+    {3'579'545, 119'316},            // an odd frequency keeps the fraction (119316.98)
+    {1, 1},                          // far too coarse a clock still advances
+    {0, 1},
+    {UINT64_MAX / 33333, UINT64_MAX / 33333 / 1'000'000 * 33333 +
+                           UINT64_MAX / 33333 % 1'000'000 * 33333 / 1'000'000}};
+  for (const auto& [frequency, step] : cases)
+    EXPECT_EQ(MainLoop::UpdateStepFor(frequency), step) << "frequency " << frequency;
+}
+
+TEST_F(MainLoopTest, ANanosecondCounterRunsThirtyUpdatesASecond)
+{
+  frequency = 1'000'000'000;
+  MainLoop fastClockLoop{*manager, timer, fps, PerformanceClock{[this] { return now; }, [this] { return frequency; }},
+                         [this] { ++frames; }};
+  fastClockLoop.RunPass();
+  now += 1'000'000'000;
+  fastClockLoop.RunPass();
+  EXPECT_EQ(Count("MainMenu update 33333000"), 30u);
 }
