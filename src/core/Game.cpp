@@ -42,6 +42,7 @@ namespace Vellmarch
     {
       throw std::runtime_error(std::string("Could not load action bindings JSON file: ") + error.what());
     }
+    Utils::AddMissingActionBindings(StateManager::mPlayerActions);
 
     mFramework = std::make_shared<Framework>();
     if (!mFramework->Init(StateManager::mPlayerActions))
@@ -61,6 +62,8 @@ namespace Vellmarch
     mFontManager = std::make_shared<FontManager>(mResourceManager.get(), mFramework.get());
     mLocalizationManager = std::make_shared<LocalizationManager>();
     mLocalizationManager->Init("data/base/localizations/languages.json", mFramework->mGameSettings->languageID);
+    // A language that is not offered falls back; the settings keep the one in use.
+    mFramework->mGameSettings->languageID = mLocalizationManager->GetLanguageID();
     mScreenHelper = std::make_shared<ScreenHelper>();
     mScreenHelper->Init(mResourceManager.get(), "MenuScreenHelpersConfigFile");
 

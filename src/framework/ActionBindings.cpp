@@ -2,8 +2,34 @@
 
 #include "kelJSON/kelJSONStream.h"
 
+#include <SDL3/SDL_gamepad.h>
+#include <SDL3/SDL_scancode.h>
+
+#include <iostream>
+
 namespace Vellmarch::Utils
 {
+  namespace
+  {
+    struct Binding
+    {
+      const char* labelID;
+      SDL_Scancode key;
+      SDL_GamepadButton button;
+    };
+
+    // The same as data/base/action_bindings.json; a test keeps the two equal.
+    constexpr Binding BuiltInBindings[NumberOfPlayerActions] = {
+      {"MoveForward", SDL_SCANCODE_W, SDL_GAMEPAD_BUTTON_DPAD_UP},
+      {"MoveBackward", SDL_SCANCODE_S, SDL_GAMEPAD_BUTTON_DPAD_DOWN},
+      {"TurnLeft", SDL_SCANCODE_Q, SDL_GAMEPAD_BUTTON_DPAD_LEFT},
+      {"TurnRight", SDL_SCANCODE_E, SDL_GAMEPAD_BUTTON_DPAD_RIGHT},
+      {"StrafeLeft", SDL_SCANCODE_A, SDL_GAMEPAD_BUTTON_LEFT_SHOULDER},
+      {"StrafeRight", SDL_SCANCODE_D, SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER},
+      {"RestartMap", SDL_SCANCODE_R, SDL_GAMEPAD_BUTTON_NORTH},
+    };
+  }
+
   bool LoadActionBindings(const std::string& path, PlayerActionMap& actions)
   {
     kelJSON::kelJSONData root;
@@ -33,6 +59,30 @@ namespace Vellmarch::Utils
       action.bindingLocked = false;
     }
     return true;
+  }
+
+  PlayerAction BuiltInActionBinding(PlayerActionType type)
+  {
+    const Binding& binding = BuiltInBindings[static_cast<std::size_t>(type)];
+    PlayerAction action;
+    action.labelID = binding.labelID;
+    action.type = static_cast<std::uint32_t>(type);
+    action.key = action.defaultKey = binding.key;
+    action.button = action.defaultButton = binding.button;
+    return action;
+  }
+
+  void AddMissingActionBindings(PlayerActionMap& actions)
+  {
+    std::string added;
+    for (int number = 0; number < NumberOfPlayerActions; ++number)
+    {
+      const auto type = static_cast<PlayerActionType>(number);
+      if (actions.try_emplace(type, BuiltInActionBinding(type)).second)
+        added += (added.empty() ? "" : ", ") + std::to_string(number + 1);
+    }
+    if (!added.empty())
+      std::cout << "Using built-in bindings for action IDs: " << added << "\n";
   }
 
   bool ActivateBoundActions(const SDL_Event& event, PlayerActionMap& actions)

@@ -1,5 +1,7 @@
 #include "framework/Framework.h"
 
+#include "framework/ActionBindings.h"
+#include "framework/IniFileReplacement.h"
 #include "kelINI/kelINIStream.h"
 #include "text/Utils.h"
 
@@ -11,9 +13,18 @@ namespace Vellmarch
   namespace
   {
     constexpr const char* SettingsFileName = "config.ini";
-    constexpr int NumberOfControls = 7;
     constexpr int HighestKey = 512;
     constexpr int HighestButton = 26;
+
+    bool KeyInRange(int key)
+    {
+      return key >= -1 && key <= HighestKey;
+    }
+
+    bool ButtonInRange(int button)
+    {
+      return button >= -1 && button <= HighestButton;
+    }
 
     template <typename T>
     void DefaultUnless(const Framework::SettingValue& defaultValue, std::optional<Framework::SettingValue>& value,
@@ -144,6 +155,24 @@ namespace Vellmarch
       action.key = key;
       action.button = button;
     }
+
+    // Always the seven controls "1" to "7", named by their place in the map rather
+    // than by `type`, with values the loader accepts: anything else would stop
+    // every later start. Outside its range a key or button matches no press, as -1.
+    void WriteControls(kelINI::kelINIStream& ini, const Utils::PlayerActionMap& playerActions)
+    {
+      for (int number = 0; number < Utils::NumberOfPlayerActions; ++number)
+      {
+        const auto type = static_cast<Utils::PlayerActionType>(number);
+        const auto found = playerActions.find(type);
+        const Utils::PlayerAction action =
+          found != playerActions.end() ? found->second : Utils::BuiltInActionBinding(type);
+        const int key = KeyInRange(action.key) ? action.key : -1;
+        const int button = ButtonInRange(action.button) ? action.button : -1;
+        ini.SetValue("Controls", std::to_string(number + 1),
+                     "Key=" + std::to_string(key) + ",Button=" + std::to_string(button), false);
+      }
+    }
   }
 
   void Framework::DefaultAudioGameSettingValues(const std::string& name, const SettingValue& defaultValue,
@@ -216,10 +245,10 @@ namespace Vellmarch
       if (fileRead)
       {
         const unsigned entries = ini.GetNumberOfKeys("Controls");
-        if (entries != NumberOfControls)
-          throw std::runtime_error("Controls array can only contain " + std::to_string(NumberOfControls) +
-                                   " entries!");
-        for (int id = 1; id <= NumberOfControls; ++id)
+        if (entries != Utils::NumberOfPlayerActions)
+          throw std::runtime_error("Controls array can only contain " +
+                                   std::to_string(Utils::NumberOfPlayerActions) + " entries!");
+        for (int id = 1; id <= Utils::NumberOfPlayerActions; ++id)
           ReadControl(ini, id, playerActions);
       }
 
@@ -250,12 +279,7 @@ namespace Vellmarch
       ini.SetValue("Audio", "MusicVolume", VolumeText(settings.musicVolume), false);
       ini.SetValue("Audio", "SFXVolume", VolumeText(settings.sfxVolume), false);
 
-      for (std::size_t i = 0; i < playerActions.size(); ++i)
-      {
-        const Utils::PlayerAction& action = playerActions.at(static_cast<Utils::PlayerActionType>(i));
-        ini.SetValue("Controls", std::to_string(action.type + 1),
-                     "Key=" + std::to_string(action.key) + ",Button=" + std::to_string(action.button), false);
-      }
+      WriteControls(ini, playerActions);
 
       ini.SetValue("Video", "Width", std::to_string(settings.width), false);
       ini.SetValue("Video", "Height", std::to_string(settings.height), false);
@@ -265,7 +289,7 @@ namespace Vellmarch
       ini.SetValue("Video", "VSync", BoolText(settings.vSync), false);
       ini.SetValue("Video", "ShowFPS", BoolText(settings.showFPS), false);
 
-      return ini.WriteFile(SettingsFileName, false, kelINI::kelINIBOMType::None);
+      return ReplaceIniFile(ini, SettingsFileName);
     }
     catch (const std::exception& error)
     {

@@ -19,6 +19,8 @@ namespace Vellmarch::Utils
     RestartMap = 6
   };
 
+  inline constexpr int NumberOfPlayerActions = 7;
+
   struct PlayerAction
   {
     std::string labelID;

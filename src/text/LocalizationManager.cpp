@@ -3,7 +3,9 @@
 #include "kelJSON/kelJSONData.h"
 #include "kelJSON/kelJSONStream.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +21,7 @@ namespace Vellmarch
   }
 
   const std::string LocalizationManager::LanguageFolder = "data/base/localizations/";
+  const std::string LocalizationManager::FallbackLanguageID = "english";
 
   void LocalizationManager::Init(const std::string& languageListPath, const std::string& languageID)
   {
@@ -51,6 +54,14 @@ namespace Vellmarch
         mLanguages.emplace_back(id, name);
       }
 
+      // Otherwise the first text shown would stop the game.
+      if (!IsListed(mLanguageID) && mLanguageID != FallbackLanguageID)
+      {
+        std::cerr << "Language ID \"" << mLanguageID << "\" is not in the language list, using \""
+                  << FallbackLanguageID << "\"!\n";
+        mLanguageID = FallbackLanguageID;
+      }
+
       for (const auto& [fileName, id] : languageOfFile)
         LoadLanguageFile(fileName, id);
     }
@@ -58,6 +69,12 @@ namespace Vellmarch
     {
       throw std::runtime_error(std::string("Error while parsing language definition JSON file: ") + error.what());
     }
+  }
+
+  bool LocalizationManager::IsListed(const std::string& languageID) const
+  {
+    return std::any_of(mLanguages.begin(), mLanguages.end(),
+                       [&](const Language& language) { return language.first == languageID; });
   }
 
   void LocalizationManager::LoadLanguageFile(const std::string& fileName, const std::string& languageID)

@@ -20,8 +20,12 @@ namespace Vellmarch
     // The folder that holds the language files named in the language list.
     static const std::string LanguageFolder;
 
+    // The language used when the one asked for is not in the language list.
+    static const std::string FallbackLanguageID;
+
     // Reads the language list and every language file it names. A list that cannot be
-    // read loads nothing; a malformed list or language file throws.
+    // read loads nothing; a malformed list or language file throws. A language the
+    // list does not name is replaced by the fallback, with a line on standard error.
     void Init(const std::string& languageListPath, const std::string& languageID);
 
     // Throw when the current language has no such section or item.
@@ -36,6 +40,7 @@ namespace Vellmarch
   private:
     using SectionKey = std::pair<std::string, std::string>;
 
+    bool IsListed(const std::string& languageID) const;
     void LoadLanguageFile(const std::string& fileName, const std::string& languageID);
     const ItemMap& FindSection(const std::string& sectionName) const;
 

@@ -60,6 +60,65 @@ TEST(ActionBindings, MalformedFilesThrowAndAMissingFileIsReported)
   EXPECT_TRUE(actions.empty());
 }
 
+TEST(ActionBindings, TheBuiltInBindingsAreTheShippedFile)
+{
+  Utils::PlayerActionMap shipped;
+  ASSERT_TRUE(Utils::LoadActionBindings(std::string(VELLMARCH_SOURCE_DIR) + "/" + Utils::ActionBindingsFile, shipped));
+  ASSERT_EQ(shipped.size(), 7u);
+  for (const auto& [type, action] : shipped)
+  {
+    const Utils::PlayerAction builtIn = Utils::BuiltInActionBinding(type);
+    SCOPED_TRACE(action.labelID);
+    EXPECT_EQ(builtIn.labelID, action.labelID);
+    EXPECT_EQ(builtIn.type, action.type);
+    EXPECT_EQ(builtIn.defaultKey, action.defaultKey);
+    EXPECT_EQ(builtIn.defaultButton, action.defaultButton);
+    EXPECT_EQ(builtIn.key, action.key);
+    EXPECT_EQ(builtIn.button, action.button);
+    EXPECT_FALSE(builtIn.active);
+    EXPECT_FALSE(builtIn.bindingLocked);
+  }
+}
+
+TEST(ActionBindings, MissingActionsGetTheirBuiltInBindingAndAreNamed)
+{
+  Utils::PlayerActionMap partial;
+  for (int number = 0; number < 6; ++number)
+    partial[static_cast<PlayerActionType>(number)].key = 100 + number;
+  partial[static_cast<PlayerActionType>(255)].key = 99;
+  Utils::PlayerActionMap complete = partial;
+  complete[PlayerActionType::RestartMap].key = 106;
+
+  const struct
+  {
+    const char* name;
+    Utils::PlayerActionMap actions;
+    std::string said;
+  } cases[] = {
+    {"no bindings file", {}, "Using built-in bindings for action IDs: 1, 2, 3, 4, 5, 6, 7\n"},
+    {"the last action missing", partial, "Using built-in bindings for action IDs: 7\n"},
+    {"all seven present", complete, ""},
+  };
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(entry.name);
+    Utils::PlayerActionMap actions = entry.actions;
+    testing::internal::CaptureStdout();
+    Utils::AddMissingActionBindings(actions);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), entry.said);
+
+    for (int number = 0; number < Utils::NumberOfPlayerActions; ++number)
+    {
+      const auto type = static_cast<PlayerActionType>(number);
+      ASSERT_EQ(actions.count(type), 1u) << number;
+      const auto given = entry.actions.find(type);
+      EXPECT_EQ(actions.at(type).key,
+                given != entry.actions.end() ? given->second.key : Utils::BuiltInActionBinding(type).key);
+    }
+    EXPECT_EQ(actions.count(static_cast<PlayerActionType>(255)), entry.actions.count(static_cast<PlayerActionType>(255)));
+  }
+}
+
 TEST(ActionBindings, PressesMarkEveryBoundActionOnceAndIgnoreRepeats)
 {
   Utils::PlayerActionMap actions;

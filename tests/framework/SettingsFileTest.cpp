@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/resource.h>
 
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
@@ -37,6 +40,38 @@ namespace
     return content.str();
   }
 
+  // The "Controls" lines of a settings file as the game writes it.
+  std::string ControlsOf(const std::string& file)
+  {
+    const std::size_t begin = file.find("[Controls]\r\n");
+    const std::size_t end = file.find("[Video]");
+    if (begin == std::string::npos || end == std::string::npos)
+      return "";
+    return file.substr(begin + 12, end - begin - 12);
+  }
+
+  // Writes beyond `bytes` fail as on a full disk, for this process only (root included).
+  class FileSizeLimit
+  {
+  public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+      getrlimit(RLIMIT_FSIZE, &mPrevious);
+      mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{bytes, mPrevious.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+      setrlimit(RLIMIT_FSIZE, &mPrevious);
+      std::signal(SIGXFSZ, mPreviousHandler);
+    }
+
+  private:
+    rlimit mPrevious{};
+    void (*mPreviousHandler)(int) = nullptr;
+  };
+
   class SettingsFileTest : public ::testing::Test
   {
   protected:
@@ -57,6 +92,14 @@ namespace
       }
       testing::internal::GetCapturedStdout();
       return error;
+    }
+
+    // Saves and returns what the game said on standard output.
+    std::string Save(bool expectedResult)
+    {
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(framework.SaveGameSettings(actions), expectedResult);
+      return testing::internal::GetCapturedStdout();
     }
 
     const GameSettings& Settings() const { return *framework.mGameSettings; }
@@ -178,4 +221,95 @@ TEST_F(SettingsFileTest, ValidationChecksRejectUnknownNames)
   value = 121;
   framework.DefaultVideoGameSettingValues("FOV", 60, value);
   EXPECT_EQ(std::get<int>(*value), 60);
+}
+
+TEST_F(SettingsFileTest, EveryActionMapSavesTheSevenControlsAndTheFileLoadsBack)
+{
+  const std::string builtIn = "1=Key=26,Button=11\r\n2=Key=22,Button=12\r\n3=Key=20,Button=13\r\n"
+                              "4=Key=8,Button=14\r\n5=Key=4,Button=9\r\n6=Key=7,Button=10\r\n7=Key=21,Button=3\r\n";
+  const std::string seven = "1=Key=100,Button=0\r\n2=Key=101,Button=1\r\n3=Key=102,Button=2\r\n"
+                            "4=Key=103,Button=3\r\n5=Key=104,Button=4\r\n6=Key=105,Button=5\r\n";
+  Utils::PlayerAction idZero;
+  idZero.type = 0xFFFFFFFFu;
+  idZero.key = 50;
+  idZero.button = 1;
+  Utils::PlayerAction id257 = SevenActions().at(Utils::PlayerActionType::MoveForward);
+  id257.type = 256;
+  Utils::PlayerAction outOfRange = SevenActions().at(Utils::PlayerActionType::RestartMap);
+  outOfRange.key = 513;
+  outOfRange.button = -2;
+  Utils::PlayerAction onTheLimits = SevenActions().at(Utils::PlayerActionType::RestartMap);
+  onTheLimits.key = 512;
+  onTheLimits.button = 26;
+
+  const struct
+  {
+    const char* name;
+    std::function<void(Utils::PlayerActionMap&)> change;
+    std::string controls;
+  } cases[] = {
+    {"no actions at all", [](Utils::PlayerActionMap& map) { map.clear(); }, builtIn},
+    {"an ID 0 entry besides the seven",
+     [&](Utils::PlayerActionMap& map) { map[static_cast<Utils::PlayerActionType>(255)] = idZero; },
+     seven + "7=Key=106,Button=6\r\n"},
+    {"an ID 0 entry instead of the last",
+     [&](Utils::PlayerActionMap& map) {
+       map.erase(Utils::PlayerActionType::RestartMap);
+       map[static_cast<Utils::PlayerActionType>(255)] = idZero;
+     },
+     seven + "7=Key=21,Button=3\r\n"},
+    {"ID 257 under the first action",
+     [&](Utils::PlayerActionMap& map) { map[Utils::PlayerActionType::MoveForward] = id257; },
+     seven + "7=Key=106,Button=6\r\n"},
+    {"a key and a button outside what loads",
+     [&](Utils::PlayerActionMap& map) { map[Utils::PlayerActionType::RestartMap] = outOfRange; },
+     seven + "7=Key=-1,Button=-1\r\n"},
+    {"a key and a button on the limits",
+     [&](Utils::PlayerActionMap& map) { map[Utils::PlayerActionType::RestartMap] = onTheLimits; },
+     seven + "7=Key=512,Button=26\r\n"},
+  };
+  Load(std::nullopt);
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(entry.name);
+    actions = SevenActions();
+    entry.change(actions);
+    Save(true);
+    const std::string file = ReadFile(folder.Path() / "config.ini");
+    EXPECT_EQ(ControlsOf(file), entry.controls);
+
+    Framework again;
+    Utils::PlayerActionMap reloaded = SevenActions();
+    EXPECT_NO_THROW(again.LoadGameSettings(reloaded));
+  }
+}
+
+TEST_F(SettingsFileTest, AFailedSaveKeepsThePreviousFileByteForByte)
+{
+  const std::string previous = std::string("[Audio]\r\nMusicVolume=0.5\r\n") + SevenControls;
+  Load(previous);
+  framework.mGameSettings->musicVolume = 0.25f;
+
+  {
+    SCOPED_TRACE("a folder in the way of the copy");
+    std::filesystem::create_directory(folder.Path() / "config.ini.tmp");
+    EXPECT_EQ(Save(false), "Unable to write INI file: config.ini.tmp");
+    EXPECT_EQ(ReadFile(folder.Path() / "config.ini"), previous);
+    std::filesystem::remove(folder.Path() / "config.ini.tmp");
+  }
+  {
+    SCOPED_TRACE("a disk that fills while the copy is written");
+    std::string said;
+    {
+      FileSizeLimit fullAfter(100);
+      said = Save(false);
+    }
+    EXPECT_EQ(said, "Unable to write INI file: config.ini\n");
+    EXPECT_EQ(ReadFile(folder.Path() / "config.ini"), previous);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "config.ini.tmp"));
+  }
+
+  EXPECT_EQ(Save(true), "");
+  EXPECT_NE(ReadFile(folder.Path() / "config.ini").find("MusicVolume=0.250000"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "config.ini.tmp"));
 }

@@ -104,6 +104,33 @@ namespace
     EXPECT_EQ(LookupError(manager, "Menu", "Play"), "Item with the ID \"Play\" could not be found!");
   }
 
+  TEST_F(LocalizationTest, ALanguageNotInTheListFallsBackToEnglishWithOneLine)
+  {
+    WriteList(TwoLanguages);
+    WriteLanguage("en.json", R"([ { "SectionName": "Menu", "Items": [ { "ID": "Quit", "Value": "Quit" } ] } ])");
+    const struct
+    {
+      const char* asked;
+      const char* used;
+      std::string said;
+    } cases[] = {
+      {"german", "german", ""},
+      {"english", "english", ""},
+      {"German", "english", "Language ID \"German\" is not in the language list, using \"english\"!\n"},
+      {"klingon", "english", "Language ID \"klingon\" is not in the language list, using \"english\"!\n"},
+    };
+    for (const auto& testCase : cases)
+    {
+      SCOPED_TRACE(testCase.asked);
+      testing::internal::CaptureStderr();
+      manager.Init(ListPath, testCase.asked);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), testCase.said);
+      EXPECT_EQ(manager.GetLanguageID(), testCase.used);
+    }
+    // The texts of the fallback are there.
+    EXPECT_EQ(manager.GetString("Menu", "Quit"), "Quit");
+  }
+
   TEST_F(LocalizationTest, AnUnreadableListLoadsNothing)
   {
     EXPECT_EQ(InitError(manager), "");
