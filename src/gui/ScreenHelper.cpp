@@ -93,8 +93,10 @@ namespace Vellmarch
   bool ScreenHelper::Init(ResourceManager* resourceManager, const std::string& configName)
   {
     const ConfigHandle* config = resourceManager->GetResource<ConfigHandle>(ResourceType::ConfigFile, configName);
-    // A file the reader could not read has already been reported; it counts as no object.
-    const kelJSONData root = config->mData ? *config->mData : kelJSONData();
+    // The hints are needed on every screen, so a file that could not be read ends the start.
+    if (!config->mData)
+      throw std::runtime_error("Screen helper file could not be loaded: " + config->mFilePath);
+    const kelJSONData& root = *config->mData;
     if (!root.contains("TextureID"))
       throw std::runtime_error("TextureID property not defined!");
     if (!root.contains("Items"))

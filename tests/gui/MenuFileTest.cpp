@@ -1,5 +1,7 @@
 // Reading menu definition and modal dialog files: the widgets, the generated key rows, the
 // enable conditions, and every error with its exact message.
+#include "core/StateContext.h"
+#include "framework/Framework.h"
 #include "gui/GUI.h"
 #include "kelJSON/ExpectThrowMessage.h"
 #include "support/TempDirectory.h"
@@ -162,11 +164,21 @@ TEST_F(MenuFileTest, AFileWhereTheSaveFolderBelongsIsReported)
       std::exception, std::string(MenuPrefix) + "Could not create \"save\" folder!");
 }
 
-TEST_F(MenuFileTest, GamepadConditionWithoutAGamepadDisables)
+TEST_F(MenuFileTest, GamepadConditionFollowsTheFramework)
 {
-  ASSERT_TRUE(Read(R"([{"ID": "A", "Type": "Button", "LabelID": "L"},
-                       {"ID": "B", "Type": "Button", "LabelID": "L", "EnableCondition": "GameControllerAvailable"}])"));
+  const std::string menu = R"([{"ID": "A", "Type": "Button", "LabelID": "L"},
+                               {"ID": "B", "Type": "Button", "LabelID": "L", "EnableCondition": "GameControllerAvailable"}])";
+  ASSERT_TRUE(Read(menu));
   EXPECT_TRUE(gui.mWidgets[1]->isDisabled);
+
+  Framework framework;
+  StateContext context;
+  context.framework = &framework;
+  ASSERT_TRUE(gui.Init(&context, "menu.json"));
+  EXPECT_TRUE(gui.mWidgets[1]->isDisabled);
+  framework.mHasGameControllers = true;
+  ASSERT_TRUE(gui.Init(&context, "menu.json"));
+  EXPECT_FALSE(gui.mWidgets[1]->isDisabled);
 }
 
 TEST_F(MenuFileTest, ModalDialogsReadInFileOrder)
