@@ -59,14 +59,15 @@ namespace Vellmarch::MenuDrawing
     return widget.isActive ? ActiveItemColor : ItemColor;
   }
 
-  float RenderButtonList(StateContext& context, const GUI& gui, Font& font, const std::string& section)
+  float RenderButtonList(StateContext& context, const GUI& gui, Font& font, const std::string& section,
+                         const std::string& spacing)
   {
     const LocalizationManager& texts = *context.localizationManager;
     const float width = static_cast<float>(context.framework->mWindowWidth);
     const float height = static_cast<float>(context.framework->mWindowHeight);
     const auto textHeight = [&font](const std::string& text) { return static_cast<float>(font.GetTextHeight(text)); };
 
-    float total = textHeight("\n\n\n\n\n\n\n");
+    float total = textHeight(spacing);
     for (const auto& widget : gui.mWidgets)
       total += textHeight(texts.GetString(section, widget->labelID));
     float y = std::floor((height - total * 0.5f) * 0.5f);

@@ -31,9 +31,14 @@ namespace Vellmarch
     // White when active, else the item colour; grey when disabled.
     glm::vec4 WidgetColor(const GUI::Widget& widget);
 
+    // The blank lines the main and in-game menus leave for the text below their buttons.
+    inline const std::string ButtonListSpacing = "\n\n\n\n\n\n\n";
+
     // The title and the buttons of the localization section, centred across the window;
-    // the active one in brackets. Answers the baseline below the last item.
-    float RenderButtonList(StateContext& context, const GUI& gui, Font& font, const std::string& section);
+    // the active one in brackets. The block is centred as if the spacing text followed it.
+    // Answers the baseline below the last item.
+    float RenderButtonList(StateContext& context, const GUI& gui, Font& font, const std::string& section,
+                           const std::string& spacing = ButtonListSpacing);
 
     // A placeholder and the text it stands for. The text is used as it is.
     using Placeholder = std::pair<std::string, std::string>;

@@ -23,23 +23,49 @@ namespace Vellmarch
   }
 
   MenuNavigator::MenuNavigator(StateContext* context, GUI& gui)
-    : mContext(context), mGUI(gui), mNumberOfMenuItems(static_cast<int>(gui.mWidgets.size()))
+    : MenuNavigator(context, gui, Edges::Wrap, static_cast<int>(gui.mWidgets.size()))
   {
+  }
+
+  MenuNavigator::MenuNavigator(StateContext* context, GUI& gui, Edges edges, int numberOfItems)
+    : mContext(context), mGUI(gui), mEdges(edges),
+      mNumberOfMenuItems(std::clamp(numberOfItems, 0, static_cast<int>(gui.mWidgets.size())))
+  {
+    if (edges == Edges::Stop)
+      return;
+    const auto end = gui.mWidgets.begin() + mNumberOfMenuItems;
     const auto firstEnabled =
-        std::find_if(gui.mWidgets.begin(), gui.mWidgets.end(), [](const auto& widget) { return !widget->isDisabled; });
-    mCurrentMenuItem = firstEnabled == gui.mWidgets.end() ? 0 : static_cast<int>(firstEnabled - gui.mWidgets.begin());
+        std::find_if(gui.mWidgets.begin(), end, [](const auto& widget) { return !widget->isDisabled; });
+    mCurrentMenuItem = firstEnabled == end ? 0 : static_cast<int>(firstEnabled - gui.mWidgets.begin());
   }
 
   bool MenuNavigator::HandleNavigation(const SDL_Event& event)
   {
     if (mModalDialogShown || mNumberOfMenuItems == 0)
       return false;
-    if (IsKeyDown(event, SDL_SCANCODE_UP) || IsButtonDown(event, SDL_GAMEPAD_BUTTON_DPAD_UP))
+    if (IsUp(event))
     {
       MoveUp();
       return true;
     }
-    if (IsKeyDown(event, SDL_SCANCODE_DOWN) || IsButtonDown(event, SDL_GAMEPAD_BUTTON_DPAD_DOWN))
+    if (IsDown(event))
+    {
+      MoveDown();
+      return true;
+    }
+    return false;
+  }
+
+  bool MenuNavigator::HandleButtonLineNavigation(const SDL_Event& event)
+  {
+    if (mModalDialogShown || mNumberOfMenuItems == 0)
+      return false;
+    if (IsLeft(event) && mGUI.mSelectedWidgetID == "Cancel")
+    {
+      MoveUp();
+      return true;
+    }
+    if (IsRight(event) && mGUI.mSelectedWidgetID == "OK")
     {
       MoveDown();
       return true;
@@ -49,14 +75,31 @@ namespace Vellmarch
 
   void MenuNavigator::MoveUp()
   {
+    if (mEdges == Edges::Stop)
+    {
+      mCurrentMenuItem = std::max(mCurrentMenuItem - 1, 0);
+      MenuSound::Play(mContext, MenuSound::Select);
+      return;
+    }
     mCurrentMenuItem = mCurrentMenuItem == 0 ? mNumberOfMenuItems - 1 : mCurrentMenuItem - 1;
     CheckMenuItemPosition(true);
   }
 
   void MenuNavigator::MoveDown()
   {
+    if (mEdges == Edges::Stop)
+    {
+      mCurrentMenuItem = std::min(mCurrentMenuItem + 1, mNumberOfMenuItems - 1);
+      MenuSound::Play(mContext, MenuSound::Select);
+      return;
+    }
     mCurrentMenuItem = mCurrentMenuItem == mNumberOfMenuItems - 1 ? 0 : mCurrentMenuItem + 1;
     CheckMenuItemPosition(false);
+  }
+
+  void MenuNavigator::SetCurrentMenuItem(int index)
+  {
+    mCurrentMenuItem = std::clamp(index, 0, std::max(mNumberOfMenuItems - 1, 0));
   }
 
   void MenuNavigator::CheckMenuItemPosition(bool up)
@@ -93,6 +136,26 @@ namespace Vellmarch
     return event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
   }
 
+  bool MenuNavigator::IsUp(const SDL_Event& event)
+  {
+    return IsKeyDown(event, SDL_SCANCODE_UP) || IsButtonDown(event, SDL_GAMEPAD_BUTTON_DPAD_UP);
+  }
+
+  bool MenuNavigator::IsDown(const SDL_Event& event)
+  {
+    return IsKeyDown(event, SDL_SCANCODE_DOWN) || IsButtonDown(event, SDL_GAMEPAD_BUTTON_DPAD_DOWN);
+  }
+
+  bool MenuNavigator::IsLeft(const SDL_Event& event)
+  {
+    return IsKeyDown(event, SDL_SCANCODE_LEFT) || IsButtonDown(event, SDL_GAMEPAD_BUTTON_DPAD_LEFT);
+  }
+
+  bool MenuNavigator::IsRight(const SDL_Event& event)
+  {
+    return IsKeyDown(event, SDL_SCANCODE_RIGHT) || IsButtonDown(event, SDL_GAMEPAD_BUTTON_DPAD_RIGHT);
+  }
+
   const GUI::Widget& MenuNavigator::GetCurrentWidget() const
   {
     return *mGUI.mWidgets.at(static_cast<std::size_t>(mCurrentMenuItem));
@@ -117,5 +180,14 @@ namespace Vellmarch
   {
     mCurrentModalDialog = nullptr;
     mModalDialogShown = false;
+  }
+
+  void MenuNavigator::SetButtonSelection(const std::string& selection)
+  {
+    if (!mCurrentModalDialog)
+      return;
+    for (auto& dialog : mModalDialogs)
+      if (&dialog == mCurrentModalDialog)
+        dialog.buttonSelection = selection;
   }
 }

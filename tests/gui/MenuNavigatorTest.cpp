@@ -155,3 +155,55 @@ TEST_F(MenuNavigatorTest, AnOpenDialogHoldsTheSelection)
   EXPECT_TRUE(navigator.HandleNavigation(Key(SDL_SCANCODE_DOWN)));
   EXPECT_EQ(navigator.GetCurrentMenuItem(), 1);
 }
+
+TEST_F(MenuNavigatorTest, AFixedTableStopsAtItsEndsAndLandsOnDisabledItems)
+{
+  GUI gui;
+  BuildMenu(gui, "-+-+-");
+  MenuNavigator navigator(&context, gui, MenuNavigator::Edges::Stop, 4);
+  EXPECT_EQ(navigator.GetCurrentMenuItem(), 0) << "a table starts on its first item, enabled or not";
+  std::vector<int> visited;
+  for (const char move : std::string("uddddduu"))
+  {
+    navigator.HandleNavigation(Key(move == 'u' ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN, true));
+    visited.push_back(navigator.GetCurrentMenuItem());
+  }
+  EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 3, 3, 2, 1})) << "only the first four items are the table's";
+  navigator.SetCurrentMenuItem(9);
+  EXPECT_EQ(navigator.GetCurrentMenuItem(), 3);
+}
+
+TEST_F(MenuNavigatorTest, OKAndCancelOnOneLineAreReachedSideways)
+{
+  GUI gui;
+  BuildMenu(gui, "+++");
+  gui.mWidgets[1]->id = "OK";
+  gui.mWidgets[2]->id = "Cancel";
+  MenuNavigator navigator(&context, gui);
+  navigator.UpdateSelection();
+  EXPECT_FALSE(navigator.HandleButtonLineNavigation(Key(SDL_SCANCODE_RIGHT))) << "only from OK";
+  navigator.MoveDown();
+  navigator.UpdateSelection();
+  EXPECT_FALSE(navigator.HandleButtonLineNavigation(Key(SDL_SCANCODE_LEFT))) << "Left on OK does nothing";
+  EXPECT_TRUE(navigator.HandleButtonLineNavigation(Button(SDL_GAMEPAD_BUTTON_DPAD_RIGHT)));
+  navigator.UpdateSelection();
+  EXPECT_EQ(gui.mSelectedWidgetID, "Cancel");
+  EXPECT_FALSE(navigator.HandleButtonLineNavigation(Key(SDL_SCANCODE_RIGHT))) << "Right on Cancel does nothing";
+  EXPECT_TRUE(navigator.HandleButtonLineNavigation(Key(SDL_SCANCODE_LEFT, true)));
+  navigator.UpdateSelection();
+  EXPECT_EQ(gui.mSelectedWidgetID, "OK");
+}
+
+TEST_F(MenuNavigatorTest, ADialogKeepsTheButtonChosenLast)
+{
+  GUI gui;
+  BuildMenu(gui, "+");
+  MenuNavigator navigator(&context, gui);
+  navigator.SetModalDialogs({{1, "Question", std::vector<std::string>{"Yes", "No"}, std::string("No")}});
+  navigator.SetButtonSelection("Yes");
+  EXPECT_EQ(*navigator.FindModalDialog(1)->buttonSelection, "No") << "no dialog is open";
+  navigator.ShowModalDialog(navigator.FindModalDialog(1));
+  navigator.SetButtonSelection("Yes");
+  navigator.CloseModalDialog();
+  EXPECT_EQ(*navigator.FindModalDialog(1)->buttonSelection, "Yes");
+}
