@@ -1,12 +1,12 @@
 #include "states/SettingsState.h"
 
+#include "core/StateContext.h"
 #include "gui/MenuDrawing.h"
 #include "gui/MenuSound.h"
+#include "kelJSON/kelJSONData.h"
 #include "render/Program.h"
 #include "text/Font.h"
 #include "text/FontManager.h"
-
-#include "core/StateContext.h"
 
 #include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
@@ -16,6 +16,23 @@
 namespace Vellmarch
 {
   const std::string SettingsState::MenuFile = "data/base/menus/settings_menu.json";
+
+  namespace
+  {
+    const std::string Section = "SettingsMenu";
+    // The hub centres its short list on one blank line below it.
+    const std::string Spacing = " ";
+
+    kelJSON::kelJSONData MusicData(const std::string& musicFileName)
+    {
+      kelJSON::kelJSONData data(kelJSON::kelJSONDataType::Object);
+      data.insert("MusicFileName",
+                  std::make_shared<kelJSON::kelJSONData>(kelJSON::kelJSONDataType::String,
+                                                         std::in_place_index<kelJSON::kelJSONValueIndex::Text>,
+                                                         musicFileName));
+      return data;
+    }
+  }
 
   SettingsState::SettingsState(StateManager* stateManager, StateContext* context) : State(stateManager, context)
   {
@@ -39,6 +56,28 @@ namespace Vellmarch
       RequestStateRemoval();
     }
     mNavigator->UpdateSelection();
+    if (!MenuNavigator::IsActivation(event))
+      return false;
+
+    // The items are known by their position in the menu file.
+    const auto isSelected = [this](Item item) {
+      return mGUI->mWidgets.at(static_cast<std::size_t>(item))->id == mGUI->mSelectedWidgetID;
+    };
+    if (isSelected(Item::Controls))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      RequestStateCreation(StateTypes::Controls);
+    }
+    else if (isSelected(Item::Video))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      RequestStateCreation(StateTypes::VideoSettings);
+    }
+    else if (isSelected(Item::Audio))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      RequestStateCreation(StateTypes::AudioSettings, MusicData(mMusicFileName));
+    }
     return false;
   }
 
@@ -54,13 +93,16 @@ namespace Vellmarch
       return;
     Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
     glDisable(GL_DEPTH_TEST);
-    MenuDrawing::RenderButtonList(*mContext, *mGUI, font, "SettingsMenu");
+    MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section, Spacing);
     GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "SettingsMenuScreenHelp", 1.5f);
     glEnable(GL_DEPTH_TEST);
   }
 
-  void SettingsState::Enter(std::optional<kelJSON::kelJSONData>)
+  void SettingsState::Enter(std::optional<kelJSON::kelJSONData> data)
   {
+    // A sub-menu that closes enters this menu again without data: the name stays.
+    if (data)
+      mMusicFileName = (*data)["MusicFileName"].toString();
     mIsVisible = true;
   }
 
