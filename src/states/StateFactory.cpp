@@ -1,5 +1,6 @@
 #include "states/StateFactory.h"
 
+#include "states/AudioSettingsState.h"
 #include "states/CreditsState.h"
 #include "states/GameOverState.h"
 #include "states/MainMenuState.h"
@@ -19,6 +20,8 @@ namespace Vellmarch
       return std::make_unique<NewGameState>(manager, context);
     case StateTypes::Settings:
       return std::make_unique<SettingsState>(manager, context);
+    case StateTypes::AudioSettings:
+      return std::make_unique<AudioSettingsState>(manager, context);
     case StateTypes::Credits:
       return std::make_unique<CreditsState>(manager, context);
     case StateTypes::MapCompleted:
