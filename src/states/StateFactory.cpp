@@ -7,6 +7,7 @@
 #include "states/MapCompletedState.h"
 #include "states/NewGameState.h"
 #include "states/SettingsState.h"
+#include "states/VideoSettingsState.h"
 
 namespace Vellmarch
 {
@@ -20,6 +21,8 @@ namespace Vellmarch
       return std::make_unique<NewGameState>(manager, context);
     case StateTypes::Settings:
       return std::make_unique<SettingsState>(manager, context);
+    case StateTypes::VideoSettings:
+      return std::make_unique<VideoSettingsState>(manager, context);
     case StateTypes::AudioSettings:
       return std::make_unique<AudioSettingsState>(manager, context);
     case StateTypes::Credits:
