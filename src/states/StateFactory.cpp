@@ -1,6 +1,7 @@
 #include "states/StateFactory.h"
 
 #include "states/AudioSettingsState.h"
+#include "states/ControlsState.h"
 #include "states/CreditsState.h"
 #include "states/GameOverState.h"
 #include "states/MainMenuState.h"
@@ -21,6 +22,8 @@ namespace Vellmarch
       return std::make_unique<NewGameState>(manager, context);
     case StateTypes::Settings:
       return std::make_unique<SettingsState>(manager, context);
+    case StateTypes::Controls:
+      return std::make_unique<ControlsState>(manager, context);
     case StateTypes::VideoSettings:
       return std::make_unique<VideoSettingsState>(manager, context);
     case StateTypes::AudioSettings:
