@@ -377,6 +377,9 @@ namespace Vellmarch
     if (!row.actionIndex)
       return invalid;
     const int key = Action(mEditedPlayerActions, *row.actionIndex).key;
+    // The settings file allows -1 and 512, which are no scancodes.
+    if (key < 0 || key >= SDL_SCANCODE_COUNT)
+      return invalid;
     const std::string name =
         SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(key), SDL_KMOD_NONE, true));
     // Key names are UTF-8 and may be "^" or "\", which the font would read as a colour tag

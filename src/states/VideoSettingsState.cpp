@@ -130,12 +130,19 @@ namespace Vellmarch
 
   void VideoSettingsState::UpdateResolutionText()
   {
-    // Without a mode to choose, the menu shows the size the window has.
-    const Framework& framework = *mContext->framework;
+    // Without a mode to choose, the menu shows the size the window has now (full screen, that
+    // may differ from the size the window was given).
     if (mDisplayModes.empty())
-      mResolutionText = std::to_string(framework.mWindowWidth) + "x" + std::to_string(framework.mWindowHeight);
+    {
+      int width = 0;
+      int height = 0;
+      SDL_GetWindowSizeInPixels(mContext->framework->mWindow.get(), &width, &height);
+      mResolutionText = std::to_string(width) + "x" + std::to_string(height);
+    }
     else
+    {
       mResolutionText = std::to_string(mEditedWidth) + "x" + std::to_string(mEditedHeight);
+    }
   }
 
   bool VideoSettingsState::HandleEvents(const SDL_Event& event)
