@@ -8,6 +8,7 @@
 #include "states/MapCompletedState.h"
 #include "text/Font.h"
 #include "text/FontManager.h"
+#include "text/LocalizationManager.h"
 
 #include <cmath>
 
@@ -55,13 +56,18 @@ TEST_F(SummaryScreenTest, MapCompletedShowsTheMapsNumbersCentred)
   services.SaveShotIfAsked("map_completed");
   const std::vector<std::uint8_t> shown = services.ReadFrame();
 
-  // The same lines drawn by hand: a block of four lines centred in the 720-pixel window.
+  // The same lines drawn by hand: the block centred in the 720-pixel window, the numbers filled in.
   Font& font = *services.Context().fontManager->GetFont(48);
+  const auto section = services.Context().localizationManager->GetSectionItems("MapCompleted");
   const float line = static_cast<float>(font.GetLineHeight());
-  float y = std::floor((720.0f - 4.0f * line) / 2.0f);
+  float y = std::floor((720.0f - static_cast<float>(section.size()) * line) / 2.0f);
   services.GetFramework().ClearWindow(0.0f, 0.0f, 0.0f, 1.0f);
-  for (const char* text : {"Map 3 completed!", " ", "Moves: 41", "Pushes: 12"})
+  for (auto [id, text] : section)
   {
+    for (const auto& [placeholder, value] :
+         {std::pair<std::string, std::string>("[MAP_NUMBER]", "3"), {"[MOVES]", "41"}, {"[PUSHES]", "12"}})
+      if (const auto at = text.find(placeholder); at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
     font.RenderText(text, Font::HorizontalAlignment::Center, Font::VerticalAlignment::None, {0.0f, y, 0.0f}, 1280.0f,
                     720.0f, glm::vec4(255.0f), true);
     y += line;
