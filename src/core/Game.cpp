@@ -6,6 +6,7 @@
 #include "core/Timer.h"
 #include "framework/ActionBindings.h"
 #include "framework/Framework.h"
+#include "gui/ScreenHelper.h"
 #include "resources/ResourceList.h"
 #include "resources/ResourceManager.h"
 #include "text/FontManager.h"
@@ -63,12 +64,15 @@ namespace Vellmarch
     mLocalizationManager->Init("data/base/localizations/languages.json", mFramework->mGameSettings->languageID);
     // A language that is not offered falls back; the settings keep the one in use.
     mFramework->mGameSettings->languageID = mLocalizationManager->GetLanguageID();
+    mScreenHelper = std::make_shared<ScreenHelper>();
+    mScreenHelper->Init(mResourceManager.get(), "MenuScreenHelpersConfigFile");
 
     mContext = std::make_shared<StateContext>();
     mContext->framework = mFramework.get();
     mContext->resourceManager = mResourceManager.get();
     mContext->fontManager = mFontManager.get();
     mContext->localizationManager = mLocalizationManager.get();
+    mContext->screenHelper = mScreenHelper.get();
     mContext->fpsCounter = mFPSCounter.get();
     mStateManager = std::make_shared<StateManager>(mContext);
 

@@ -1,11 +1,39 @@
 #include "states/StateFactory.h"
 
+#include "states/AudioSettingsState.h"
+#include "states/ControlsState.h"
+#include "states/CreditsState.h"
+#include "states/GameOverState.h"
+#include "states/MainMenuState.h"
+#include "states/MapCompletedState.h"
+#include "states/NewGameState.h"
+#include "states/SettingsState.h"
+#include "states/VideoSettingsState.h"
+
 namespace Vellmarch
 {
-  std::unique_ptr<State> CreateGameState(StateTypes type, StateManager*, StateContext*)
+  std::unique_ptr<State> CreateGameState(StateTypes type, StateManager* manager, StateContext* context)
   {
     switch (type)
     {
+    case StateTypes::MainMenu:
+      return std::make_unique<MainMenuState>(manager, context);
+    case StateTypes::NewGame:
+      return std::make_unique<NewGameState>(manager, context);
+    case StateTypes::Settings:
+      return std::make_unique<SettingsState>(manager, context);
+    case StateTypes::Controls:
+      return std::make_unique<ControlsState>(manager, context);
+    case StateTypes::VideoSettings:
+      return std::make_unique<VideoSettingsState>(manager, context);
+    case StateTypes::AudioSettings:
+      return std::make_unique<AudioSettingsState>(manager, context);
+    case StateTypes::Credits:
+      return std::make_unique<CreditsState>(manager, context);
+    case StateTypes::MapCompleted:
+      return std::make_unique<MapCompletedState>(manager, context);
+    case StateTypes::GameOver:
+      return std::make_unique<GameOverState>(manager, context);
     default:
       return nullptr;
     }

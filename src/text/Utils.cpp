@@ -267,4 +267,19 @@ namespace Vellmarch::Utils
     }
     return out;
   }
+
+  std::string LiteralText(const std::string& latin9Text)
+  {
+    std::string out;
+    out.reserve(latin9Text.size());
+    for (const char c : latin9Text)
+    {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte == '^' || byte == '\\' || byte >= 0x80)
+        out += UnicodeEscape(Latin9CodePoint(byte));
+      else
+        out += c;
+    }
+    return out;
+  }
 } // namespace Vellmarch::Utils

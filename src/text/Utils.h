@@ -35,4 +35,9 @@ namespace Vellmarch::Utils
   std::string UTF8ToUnicodeEscape(const std::string& text);
   // Turns \uXXXX escapes into UTF-8 (no surrogate pairing).
   std::string ConvertUnicodeEscapes(const std::string& text);
+
+  // Latin-9 text (a name the player typed) made safe to hand to the font: a "^" or a
+  // backslash is drawn as itself instead of starting a colour tag or an escape, and
+  // letters outside ASCII are drawn by their code points.
+  std::string LiteralText(const std::string& latin9Text);
 } // namespace Vellmarch::Utils

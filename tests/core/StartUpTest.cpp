@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -53,6 +55,54 @@ TEST(StartUp, BrokenDataEndsWithAnExceptionMessageAndAFailureStatus)
     TempDirectory folder;
     if (entry.bindings)
       folder.Write("data/base/action_bindings.json", entry.bindings);
+    const RunResult result = RunGameIn(folder.Path());
+    EXPECT_NE(result.output.find(entry.expected), std::string::npos) << result.output;
+    EXPECT_NE(result.exitStatus, 0);
+    EXPECT_NE(result.exitStatus, -1) << "the game must exit, not crash";
+  }
+}
+
+namespace
+{
+  // The game's data, with one file replaced (or left out when the content is null).
+  void LinkDataExcept(const std::filesystem::path& folder, const std::filesystem::path& replaced, const char* content)
+  {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(VELLMARCH_SOURCE_DIR) / "data";
+    // Real folders along the replaced file's path, links for everything beside it.
+    fs::path relative;
+    for (const auto& part : replaced.parent_path())
+    {
+      fs::create_directories(folder / "data" / relative / part);
+      for (const auto& entry : fs::directory_iterator(source / relative))
+        if (entry.path().filename() != part && !fs::exists(folder / "data" / relative / entry.path().filename()))
+          fs::create_symlink(entry.path(), folder / "data" / relative / entry.path().filename());
+      relative /= part;
+    }
+    for (const auto& entry : fs::directory_iterator(source / relative))
+      if (entry.path().filename() != replaced.filename())
+        fs::create_symlink(entry.path(), folder / "data" / relative / entry.path().filename());
+    if (content)
+      std::ofstream(folder / "data" / replaced) << content;
+  }
+}
+
+TEST(StartUp, ABrokenOrMissingHintFileStopsTheStart)
+{
+  const struct
+  {
+    const char* content;
+    const char* expected;
+  } cases[] = {
+      {R"({"Items": []})", "Exception: TextureID property not defined!\n"},
+      {R"({"TextureID": "ScreenHelperIcons", "Items": [{"ID": "S"}]})", "Exception: Key was not found in object!\n"},
+      {nullptr, "Exception: Screen helper file could not be loaded: data/base/menus/screen_helpers.json\n"},
+  };
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(entry.expected);
+    TempDirectory folder;
+    LinkDataExcept(folder.Path(), "base/menus/screen_helpers.json", entry.content);
     const RunResult result = RunGameIn(folder.Path());
     EXPECT_NE(result.output.find(entry.expected), std::string::npos) << result.output;
     EXPECT_NE(result.exitStatus, 0);

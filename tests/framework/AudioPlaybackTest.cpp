@@ -1,4 +1,4 @@
-#include "AudioDiskOutput.h"
+#include "support/AudioDiskOutput.h"
 
 #include "framework/AudioMixer.h"
 #include "framework/Framework.h"

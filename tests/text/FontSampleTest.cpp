@@ -29,7 +29,7 @@ namespace
     texts.Init("data/base/localizations/languages.json", "english");
     const auto sample = [&](const std::string& languageID) {
       texts.SetLanguageID(languageID);
-      return texts.GetString("HowToPlayDialog", "03") + " " + texts.GetString("HUD", "Pushes");
+      return texts.GetString("HowToPlayDialog", "05") + " " + texts.GetString("HUD", "Pushes");
     };
     const std::string english = sample("english");
     const std::string german = sample("german");

@@ -210,6 +210,6 @@ namespace
     ASSERT_EQ(manager.GetLanguages(), languages);
     EXPECT_EQ(manager.GetString("MainMenu", "Quit"), "Quit");
     manager.SetLanguageID("german");
-    EXPECT_EQ(manager.GetString("HowToPlayDialog", "02"), "Bringe alle Bl\\u00f6cke ins Ziel.");
+    EXPECT_EQ(manager.GetString("HowToPlayDialog", "04"), "Bringe alle Bl\\u00f6cke ins Ziel.");
   }
 }

@@ -115,3 +115,18 @@ TEST(Utils, PlayerNamesSurviveTheSaveGameRoundTrip)
   const std::string utf8 = Utils::ConvertUnicodeEscapes(Utils::Latin9ToUTF8(typed));
   EXPECT_EQ(Utils::UTF8ToLatin9(Utils::ConvertUnicodeEscapes(Utils::UTF8ToUnicodeEscape(utf8))), typed);
 }
+
+TEST(Utils, LiteralTextDrawsWhatWasTyped)
+{
+  const std::pair<std::string, std::string> cases[] = {
+      {"Ann", "Ann"},
+      {"^C255,0,0^CE", "\\u005eC255,0,0\\u005eCE"},
+      {"a\\u", "a\\u005cu"},
+      {"\\u0041", "\\u005cu0041"},
+      {"J\xFCrgen", "J\\u00fcrgen"},
+      {"\xA4\xA6\xBE", "\\u20ac\\u0160\\u0178"},
+      {"", ""},
+  };
+  for (const auto& [typed, shown] : cases)
+    EXPECT_EQ(Utils::LiteralText(typed), shown) << typed;
+}

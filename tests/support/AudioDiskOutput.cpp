@@ -1,4 +1,4 @@
-#include "AudioDiskOutput.h"
+#include "support/AudioDiskOutput.h"
 
 #include <SDL3/SDL_hints.h>
 #include <SDL3/SDL_timer.h>

@@ -1,0 +1,166 @@
+#include "gui/ScreenHelperLayout.h"
+
+#include "text/Utils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vellmarch
+{
+  namespace
+  {
+    // Icons above this number are wide and are followed by half a step when another icon
+    // of the same hint follows; in a line without a gamepad this one takes no width, so
+    // the hint's text starts over it.
+    constexpr unsigned WideIconThreshold = 33;
+
+    class HintLayout
+    {
+    public:
+      HintLayout(const ScreenHelperResult& screen, const HintLayoutInput& input) : mScreen(screen), mInput(input)
+      {
+        const glm::vec2 icon = HintIconSize(input);
+        // The scale enters the steps a second time.
+        mStep = Utils::ScaleSize(icon.x, input.windowWidth, input.scale);
+        mHalfStep = Utils::ScaleSize(icon.x * 0.5f, input.windowWidth, input.scale);
+        mLineStep = Utils::ScaleSize(icon.y, input.windowHeight, input.scale);
+      }
+
+      std::vector<HintPlacement> Run()
+      {
+        const float offset = mInput.gamepad ? mScreen.controllerY : mScreen.keyboardY;
+        const float y = mInput.windowHeight * 0.5f + Utils::ScaleSize(offset, mInput.windowHeight, mInput.scale);
+        if (mScreen.style == ScreenHelperStyle::Line)
+          LayOutLine(y);
+        else if (mScreen.style == ScreenHelperStyle::OneItemPerLine)
+          LayOutOneItemPerLine(y);
+        return std::move(mPlacements);
+      }
+
+    private:
+      const std::vector<unsigned>& IconsOf(const HelperItem& item) const
+      {
+        return (mInput.gamepad ? item.controllerIconIDs : item.keyboardIconIDs).value();
+      }
+
+      static bool HasNoIcons(const HelperItem& item) { return !item.keyboardIconIDs && !item.controllerIconIDs; }
+
+      std::string TextOf(const std::string& id) const
+      {
+        const auto found = mInput.texts.find(id);
+        return found == mInput.texts.end() ? std::string() : found->second;
+      }
+
+      float TextWidth(const std::string& id) const { return mInput.textWidth(TextOf(id)); }
+
+      float Scaled(float value, float reference) const { return Utils::ScaleSize(value, reference, mInput.scale); }
+
+      void PlaceIcons(const std::vector<unsigned>& icons, float& x, float y, bool narrowKeyRule)
+      {
+        for (std::size_t index = 0; index < icons.size(); ++index)
+        {
+          mPlacements.push_back({HintPlacement::Kind::Icon, icons[index], {}, {x, y}});
+          x += mStep;
+          if (icons[index] > WideIconThreshold && index + 1 < icons.size())
+            x += mHalfStep;
+          if (narrowKeyRule && icons[index] == WideIconThreshold)
+            x -= mStep;
+        }
+      }
+
+      void PlaceLabelAndText(const HelperItem& item, float labelX, float textX, float y)
+      {
+        if (!mInput.gamepad && item.labelID)
+          mPlacements.push_back(
+              {HintPlacement::Kind::Label, 0, TextOf(*item.labelID), {labelX, y + Scaled(4.0f, mInput.windowHeight)}});
+        const float offset = mInput.gamepad ? 6.0f : 4.0f;
+        mPlacements.push_back(
+            {HintPlacement::Kind::Text, 0, TextOf(item.textID), {textX, y + Scaled(offset, mInput.windowHeight)}});
+      }
+
+      float LabelX(const HelperItem& item, float x) const
+      {
+        return x - mStep + Scaled(item.labelOffsetX.value_or(0.0f), mInput.windowWidth);
+      }
+
+      void LayOutLine(float y)
+      {
+        float width = 0.0f;
+        for (const auto& item : mScreen.items)
+        {
+          if (HasNoIcons(*item))
+            continue;
+          const std::vector<unsigned>& icons = IconsOf(*item);
+          for (std::size_t index = 0; index < icons.size(); ++index)
+          {
+            width += mStep;
+            if (icons[index] > WideIconThreshold && index + 1 < icons.size())
+              width += mHalfStep;
+            if (!mInput.gamepad && icons[index] == WideIconThreshold)
+              width -= mStep;
+          }
+          width += TextWidth(item->textID);
+        }
+
+        // The gap after each text is not measured, so the line reaches a little further right.
+        float x = std::floor((mInput.windowWidth - width) * 0.5f);
+        for (const auto& item : mScreen.items)
+        {
+          if (HasNoIcons(*item))
+            continue;
+          const float labelX = LabelX(*item, x);
+          PlaceIcons(IconsOf(*item), x, y, !mInput.gamepad);
+          PlaceLabelAndText(*item, labelX, x - Scaled(6.0f, mInput.windowWidth), y);
+          x += TextWidth(item->textID) + mStep;
+        }
+      }
+
+      void LayOutOneItemPerLine(float y)
+      {
+        float iconRun = 0.0f;
+        float lineWidth = 0.0f;
+        for (const auto& item : mScreen.items)
+        {
+          const std::vector<unsigned>& icons = IconsOf(*item);
+          float run = mStep;
+          float line = TextWidth(item->textID);
+          for (std::size_t index = 0; index + 1 < icons.size(); ++index)
+          {
+            run += mStep + (icons[index] > WideIconThreshold ? mHalfStep : 0.0f);
+            line += mStep;
+          }
+          iconRun = std::max(iconRun, run);
+          lineWidth = std::max(lineWidth, line);
+        }
+
+        const float left = (mInput.windowWidth - lineWidth) * 0.5f;
+        for (const auto& item : mScreen.items)
+        {
+          float x = left;
+          const float labelX = LabelX(*item, left);
+          PlaceIcons(IconsOf(*item), x, y, false);
+          PlaceLabelAndText(*item, labelX, left + iconRun, y);
+          y += mLineStep;
+        }
+      }
+
+      const ScreenHelperResult& mScreen;
+      const HintLayoutInput& mInput;
+      float mStep = 0.0f;
+      float mHalfStep = 0.0f;
+      float mLineStep = 0.0f;
+      std::vector<HintPlacement> mPlacements;
+    };
+  }
+
+  glm::vec2 HintIconSize(const HintLayoutInput& input)
+  {
+    return {Utils::ScaleSize(input.iconTextureWidth, input.windowWidth, input.scale),
+            Utils::ScaleSize(input.iconTextureHeight, input.windowHeight, input.scale)};
+  }
+
+  std::vector<HintPlacement> LayOutScreenHelper(const ScreenHelperResult& screen, const HintLayoutInput& input)
+  {
+    return HintLayout(screen, input).Run();
+  }
+}

@@ -1,0 +1,38 @@
+// The look of the screens shown over the frozen map (map completed, game over): a dark
+// veil, the lines of a localization section centred in the window, and the control hints.
+#pragma once
+
+#include "gui/MenuDrawing.h"
+#include "render/Mesh.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vellmarch
+{
+  class Program;
+  class TextureHandle;
+  struct StateContext;
+
+  class SummaryScreenView
+  {
+  public:
+    SummaryScreenView(StateContext* context, const std::string& section, const std::string& helperID);
+    ~SummaryScreenView();
+
+    void Render(const std::vector<MenuDrawing::Placeholder>& placeholders = {});
+
+    // The section's values in the order of their ids, placeholders not filled in.
+    const std::vector<std::string>& GetTexts() const { return mTexts; }
+
+  private:
+    StateContext* mContext;
+    std::string mHelperID;
+    std::unique_ptr<Program> mProgram;
+    Mesh mBackgroundMesh;
+    Mesh mQuadMesh;
+    TextureHandle* mBackgroundTexture = nullptr;
+    std::vector<std::string> mTexts;
+  };
+}

@@ -1,0 +1,216 @@
+#include "states/MainMenuState.h"
+
+#include "core/StateContext.h"
+#include "framework/Framework.h"
+#include "gui/MenuDrawing.h"
+#include "gui/MenuSound.h"
+#include "kelJSON/kelJSONStream.h"
+#include "render/Program.h"
+#include "resources/MusicHandle.h"
+#include "resources/ResourceManager.h"
+#include "resources/TextureHandle.h"
+#include "text/Font.h"
+#include "text/FontManager.h"
+#include "text/LocalizationManager.h"
+#include "text/Utils.h"
+#include "world/SaveGameFiles.h"
+
+#include <SDL3/SDL_mouse.h>
+#include <glad/gl.h>
+
+#include <stdexcept>
+
+namespace Vellmarch
+{
+  const std::string MainMenuState::MenuFile = "data/base/menus/main_menu.json";
+  const std::string MainMenuState::ModalDialogFile = "data/base/menus/main_menu_modal_dialogs.json";
+
+  namespace
+  {
+    const glm::vec4 VersionColor(128.0f, 60.0f, 0.0f, 255.0f);
+    const std::string MenuMusic = "theme.ogg";
+    const std::string Section = "MainMenu";
+    constexpr unsigned AuthorFontSize = 24;
+
+    // A text from the highscore file, drawn exactly as the player typed it.
+    std::string Shown(const std::string& utf8Text)
+    {
+      return Utils::LiteralText(Utils::UTF8ToLatin9(utf8Text));
+    }
+  }
+
+  MainMenuState::MainMenuState(StateManager* stateManager, StateContext* context) : State(stateManager, context)
+  {
+    mModalDialogTexture =
+        mContext->resourceManager->GetResource<TextureHandle>(ResourceType::Texture, "MenuModalDialog");
+    mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
+    mQuadMesh.CreateQuadMesh(true);
+
+    mGUI = std::make_unique<GUI>();
+    if (!mGUI->Init(mContext, MenuFile))
+      throw std::runtime_error("Main menu definition file could not be loaded!");
+    mNavigator = std::make_unique<MenuNavigator>(mContext, *mGUI);
+    mNavigator->SetModalDialogs(GUI::LoadModalDialogs(ModalDialogFile));
+
+    const MusicHandle* music = mContext->resourceManager->GetResource<MusicHandle>(ResourceType::Music, MenuMusic);
+    mContext->framework->PlayMusic(music->mMusic.get(), false);
+    SDL_ShowCursor();
+  }
+
+  MainMenuState::~MainMenuState() = default;
+
+  bool MainMenuState::HandleEvents(const SDL_Event& event)
+  {
+    if (mNavigator->IsModalDialogShown())
+    {
+      UpdateModalDialog(event);
+      return false;
+    }
+
+    mNavigator->HandleNavigation(event);
+    if (MenuNavigator::IsBack(event))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      RequestStatePurge();
+    }
+    mNavigator->UpdateSelection();
+    if (MenuNavigator::IsActivation(event))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      ActivateSelectedItem();
+    }
+    return false;
+  }
+
+  bool MainMenuState::UpdateModalDialog(const SDL_Event& event)
+  {
+    const std::uint32_t id = mNavigator->GetCurrentModalDialog()->id;
+    if (id != HowToPlayDialogID && id != HighscoreDialogID)
+      return false;
+    if (MenuNavigator::IsBack(event))
+    {
+      mNavigator->CloseModalDialog();
+      return true;
+    }
+    if (!MenuNavigator::IsKeyOrButtonDown(event))
+      return false;
+    MenuSound::Play(mContext, MenuSound::Selected);
+    mNavigator->CloseModalDialog();
+    return true;
+  }
+
+  void MainMenuState::ActivateSelectedItem()
+  {
+    // The meaning of an item is its position in the menu file.
+    int position = -1;
+    for (int index = NumberOfItems - 1; index >= 0; --index)
+      if (mGUI->mWidgets.at(static_cast<std::size_t>(index))->id == mGUI->mSelectedWidgetID)
+        position = index;
+    const bool enabled = position >= 0 && !mGUI->mWidgets[static_cast<std::size_t>(position)]->isDisabled;
+
+    switch (static_cast<Item>(position))
+    {
+    case Item::NewGame:
+      RequestStateCreation(StateTypes::NewGame);
+      break;
+    case Item::Continue:
+    {
+      kelJSON::kelJSONData saveGame = SaveGameFiles::ReadSaveGame();
+      RequestStatePurge();
+      RequestStateCreation(StateTypes::Play, saveGame);
+      break;
+    }
+    case Item::Settings:
+    {
+      kelJSON::kelJSONData data;
+      kelJSON::kelJSONStream().ParseContent(R"({"MusicFileName": "theme.ogg"})", data);
+      RequestStateCreation(StateTypes::Settings, data);
+      break;
+    }
+    case Item::Highscore:
+      if (enabled)
+        OpenModalDialog(HighscoreDialogID);
+      break;
+    case Item::HowToPlay:
+      if (enabled)
+        OpenModalDialog(HowToPlayDialogID);
+      break;
+    case Item::Credits:
+      RequestStateCreation(StateTypes::Credits);
+      break;
+    case Item::Quit:
+      RequestStatePurge();
+      break;
+    }
+  }
+
+  void MainMenuState::OpenModalDialog(std::uint32_t id)
+  {
+    const GUI::ModalDialog* dialog = mNavigator->FindModalDialog(id);
+    if (!dialog)
+      return;
+    if (id == HighscoreDialogID)
+    {
+      mHighscorePlayerName.clear();
+      mHighscoreMapID.clear();
+      mHighscoreTotalMoves.clear();
+      mHighscoreTotalPushes.clear();
+      const HighscoreTexts highscore = SaveGameFiles::ReadHighscore();
+      mHighscorePlayerName = highscore.playerName;
+      mHighscoreMapID = highscore.mapID;
+      mHighscoreTotalMoves = highscore.totalMoves;
+      mHighscoreTotalPushes = highscore.totalPushes;
+    }
+    mNavigator->ShowModalDialog(dialog);
+  }
+
+  bool MainMenuState::Update(const unsigned long long&)
+  {
+    SDL_ShowCursor();
+    return true;
+  }
+
+  void MainMenuState::Render()
+  {
+    if (!mIsVisible)
+      return;
+    Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
+    const float width = static_cast<float>(mContext->framework->mWindowWidth);
+    const float height = static_cast<float>(mContext->framework->mWindowHeight);
+    const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
+    glDisable(GL_DEPTH_TEST);
+
+    float y = MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section);
+    y += 4.0f * lineHeight;
+    const LocalizationManager& texts = *mContext->localizationManager;
+    font.RenderText(texts.GetString(Section, "Version") + " " + Utils::GameVersion, Font::HorizontalAlignment::Center,
+                    Font::VerticalAlignment::None, glm::vec3(0.0f, y, 0.0f), width, height, VersionColor, true);
+    // The authorship line goes under the version in a smaller size, so it fits low windows too.
+    Font& smallFont = *mContext->fontManager->GetFont(AuthorFontSize);
+    smallFont.RenderText(
+        texts.GetString(Section, "Author"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
+        glm::vec3(0.0f, y + static_cast<float>(smallFont.GetTextHeight(" ")), 0.0f), width, height, VersionColor, true);
+
+    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "MainMenuScreenHelp", 1.5f);
+
+    if (const GUI::ModalDialog* dialog = mNavigator->GetCurrentModalDialog())
+      MenuDrawing::RenderDialog(*mContext, mProgram.get(), &mQuadMesh, font, mModalDialogTexture, *dialog,
+                                {{"[HIGHSCORE_PLAYER_NAME]", Shown(mHighscorePlayerName)},
+                                 {"[HIGHSCORE_MAP_ID]", Shown(mHighscoreMapID)},
+                                 {"[HIGHSCORE_TOTAL_MOVES]", Shown(mHighscoreTotalMoves)},
+                                 {"[HIGHSCORE_TOTAL_PUSHES]", Shown(mHighscoreTotalPushes)}});
+    glEnable(GL_DEPTH_TEST);
+  }
+
+  void MainMenuState::Enter(std::optional<kelJSON::kelJSONData>)
+  {
+    mIsVisible = true;
+  }
+
+  void MainMenuState::Leave(bool removed)
+  {
+    if (removed)
+      mContext->framework->StopMusic(true);
+    mIsVisible = false;
+  }
+}

@@ -1,0 +1,113 @@
+#include "states/SettingsState.h"
+
+#include "core/StateContext.h"
+#include "gui/MenuDrawing.h"
+#include "gui/MenuSound.h"
+#include "kelJSON/kelJSONData.h"
+#include "render/Program.h"
+#include "text/Font.h"
+#include "text/FontManager.h"
+
+#include <SDL3/SDL_mouse.h>
+#include <glad/gl.h>
+
+#include <stdexcept>
+
+namespace Vellmarch
+{
+  const std::string SettingsState::MenuFile = "data/base/menus/settings_menu.json";
+
+  namespace
+  {
+    const std::string Section = "SettingsMenu";
+    // The hub centres its short list on one blank line below it.
+    const std::string Spacing = " ";
+
+    kelJSON::kelJSONData MusicData(const std::string& musicFileName)
+    {
+      kelJSON::kelJSONData data(kelJSON::kelJSONDataType::Object);
+      data.insert("MusicFileName",
+                  std::make_shared<kelJSON::kelJSONData>(kelJSON::kelJSONDataType::String,
+                                                         std::in_place_index<kelJSON::kelJSONValueIndex::Text>,
+                                                         musicFileName));
+      return data;
+    }
+  }
+
+  SettingsState::SettingsState(StateManager* stateManager, StateContext* context) : State(stateManager, context)
+  {
+    mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
+    mQuadMesh.CreateQuadMesh(true);
+    mGUI = std::make_unique<GUI>();
+    if (!mGUI->Init(mContext, MenuFile))
+      throw std::runtime_error("Settings menu definition file could not be loaded!");
+    mNavigator = std::make_unique<MenuNavigator>(mContext, *mGUI);
+    SDL_ShowCursor();
+  }
+
+  SettingsState::~SettingsState() = default;
+
+  bool SettingsState::HandleEvents(const SDL_Event& event)
+  {
+    mNavigator->HandleNavigation(event);
+    if (MenuNavigator::IsBack(event))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      RequestStateRemoval();
+    }
+    mNavigator->UpdateSelection();
+    if (!MenuNavigator::IsActivation(event))
+      return false;
+
+    // The items are known by their position in the menu file.
+    const auto isSelected = [this](Item item) {
+      return mGUI->mWidgets.at(static_cast<std::size_t>(item))->id == mGUI->mSelectedWidgetID;
+    };
+    if (isSelected(Item::Controls))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      RequestStateCreation(StateTypes::Controls);
+    }
+    else if (isSelected(Item::Video))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      RequestStateCreation(StateTypes::VideoSettings);
+    }
+    else if (isSelected(Item::Audio))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      RequestStateCreation(StateTypes::AudioSettings, MusicData(mMusicFileName));
+    }
+    return false;
+  }
+
+  bool SettingsState::Update(const unsigned long long&)
+  {
+    SDL_ShowCursor();
+    return true;
+  }
+
+  void SettingsState::Render()
+  {
+    if (!mIsVisible)
+      return;
+    Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
+    glDisable(GL_DEPTH_TEST);
+    MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section, Spacing);
+    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "SettingsMenuScreenHelp", 1.5f);
+    glEnable(GL_DEPTH_TEST);
+  }
+
+  void SettingsState::Enter(std::optional<kelJSON::kelJSONData> data)
+  {
+    // A sub-menu that closes enters this menu again without data: the name stays.
+    if (data)
+      mMusicFileName = (*data)["MusicFileName"].toString();
+    mIsVisible = true;
+  }
+
+  void SettingsState::Leave(bool)
+  {
+    mIsVisible = false;
+  }
+}

@@ -1,0 +1,98 @@
+// The video settings: full-screen resolution and refresh rate as the window's display
+// offers them, field of view, windowed mode (previewed at once), vertical sync and the
+// frame counter. "OK" stores, writes and applies them; "Cancel" undoes the preview.
+#pragma once
+
+#include "core/State.h"
+#include "gui/GUI.h"
+#include "gui/MenuNavigator.h"
+#include "render/Mesh.h"
+#include "states/DisplayModeChoice.h"
+
+#include <SDL3/SDL_video.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vellmarch
+{
+  class Program;
+  class TextureHandle;
+
+  class VideoSettingsState : public State
+  {
+  public:
+    static const std::string MenuFile;
+
+    // The display modes come from the query, by default SDL's report for the window's display.
+    VideoSettingsState(StateManager* stateManager, StateContext* context,
+                       DisplayModeQuery displayModeQuery = QueryDisplayModes);
+    ~VideoSettingsState() override;
+
+    bool HandleEvents(const SDL_Event& event) override;
+    bool Update(const unsigned long long& delta) override;
+    void Render() override;
+
+    // Rebuilds the offered modes and rates, the two indices and the three texts; without
+    // keepEdited the edited values are first taken from the settings.
+    void GetVideoSettingLists(bool keepEdited);
+
+    const GUI& GetGUI() const { return *mGUI; }
+    const MenuNavigator& GetNavigator() const { return *mNavigator; }
+    const std::vector<SDL_DisplayMode>& GetDisplayModes() const { return mDisplayModes; }
+    const std::vector<int>& GetRefreshRates() const { return mRefreshRates; }
+    const std::string& GetResolutionText() const { return mResolutionText; }
+    const std::string& GetRefreshRateText() const { return mRefreshRateText; }
+    const std::string& GetFieldOfViewText() const { return mFieldOfViewText; }
+
+  private:
+    // The widgets, by their position in the menu file.
+    enum class Item : int
+    {
+      Resolution = 0,
+      RefreshRate = 1,
+      FieldOfView = 2,
+      WindowedMode = 3,
+      VSync = 4,
+      ShowFPS = 5,
+      OK = 6,
+      Cancel = 7
+    };
+    static constexpr int NumberOfItems = 8;
+
+    void HandleItem(Item item, const SDL_Event& event);
+    void ChangeResolution(int step);
+    void ChangeRefreshRate(int step);
+    void ChangeFieldOfView(int step);
+    void ToggleWindowedMode();
+    void ToggleVSync();
+    void Confirm();
+    void Discard();
+    // The window as the settings describe it.
+    void ApplyStoredVideoSettings(bool windowed);
+    void UpdateResolutionText();
+
+    std::vector<SDL_DisplayMode> mDisplayModes;
+    std::vector<int> mRefreshRates;
+    std::unique_ptr<GUI> mGUI;
+    std::unique_ptr<MenuNavigator> mNavigator;
+    std::unique_ptr<Program> mProgram;
+    Mesh mQuadMesh;
+    TextureHandle* mCheckboxTexture = nullptr;
+    TextureHandle* mArrowsTexture = nullptr;
+    std::string mResolutionText;
+    std::string mRefreshRateText;
+    std::string mFieldOfViewText;
+    int mResolutionIndex = 0;
+    int mRefreshRateIndex = 0;
+    int mEditedWidth = 0;
+    int mEditedHeight = 0;
+    int mEditedRefreshRate = 0;
+    int mEditedFOV = 0;
+    bool mEditedWindowedMode = false;
+    bool mEditedVSync = false;
+    bool mEditedShowFPS = false;
+    DisplayModeQuery mDisplayModeQuery;
+  };
+}

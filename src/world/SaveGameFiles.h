@@ -1,0 +1,63 @@
+// The save game and the highscore: two small BSON documents kept between runs in the
+// folders "save" and "high" below the working directory.
+#pragma once
+
+#include "kelJSON/kelJSONData.h"
+
+#include <string>
+
+namespace Vellmarch
+{
+  // What the play state knows when it ends.
+  struct GameProgress
+  {
+    // The map being played.
+    unsigned mapID = 0;
+    // As the play state keeps it: ASCII with \u escapes.
+    std::string playerName;
+    // Of every completed map, the current one included once it is completed.
+    unsigned totalMoves = 0;
+    unsigned totalPushes = 0;
+    // Of the map being played.
+    unsigned currentMoves = 0;
+    unsigned currentPushes = 0;
+    // The last map of the list was completed.
+    bool gameCompleted = false;
+  };
+
+  // The highscore as the main menu shows it.
+  struct HighscoreTexts
+  {
+    std::string playerName;
+    std::string mapID;
+    std::string totalMoves;
+    std::string totalPushes;
+  };
+
+  namespace SaveGameFiles
+  {
+    std::string SaveGamePath();
+    std::string HighscorePath();
+
+    // Creates the folder if it is missing (throws if it cannot) and answers whether it
+    // holds the file as a regular file. The file is not read.
+    bool FolderHoldsFile(const std::string& folder, const std::string& fileName);
+
+    kelJSON::kelJSONData SaveGameDocument(const GameProgress& progress);
+    kelJSON::kelJSONData HighscoreDocument(const GameProgress& progress);
+
+    // The save game always; the highscore once a map with moves and pushes was completed.
+    // Failures are dropped: the game goes on and the previous files stay as they were.
+    void WriteOnGameEnd(const GameProgress& progress);
+
+    // Writes the document as BSON next to the path, flushes it to the disk and renames it
+    // over the path, so a failed write never leaves a damaged file. False on failure.
+    bool WriteDocument(const std::string& path, const kelJSON::kelJSONData& document);
+
+    // Throw "Save game data could not be deserialized!" when the file is missing or not BSON.
+    kelJSON::kelJSONData ReadSaveGame();
+    // Throws "Highscore data could not be deserialized!", or "Highscore value in highscore
+    // data is corrupted!" when the check sum does not match.
+    HighscoreTexts ReadHighscore();
+  }
+}

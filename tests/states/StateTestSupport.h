@@ -1,0 +1,97 @@
+// Shared by the screen tests: the game's services with a factory that records which screens
+// were built and stands in for the screens this branch does not have (the play state).
+#pragma once
+
+#include "core/State.h"
+#include "framework/AudioMixer.h"
+#include "framework/Framework.h"
+#include "states/StateFactory.h"
+#include "support/GameServices.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <optional>
+#include <vector>
+
+namespace Vellmarch::Test
+{
+  // What the stand-in screens saw.
+  struct StandInLog
+  {
+    std::vector<StateTypes> created;
+    // The screens in the order they were built; valid while they are on the stack.
+    std::vector<State*> built;
+    std::vector<std::optional<kelJSON::kelJSONData>> entered;
+    int events = 0;
+    int updates = 0;
+  };
+
+  // Counts the events and updates that reach it and remembers the data it is entered with.
+  class StandInState : public State
+  {
+  public:
+    StandInState(StateManager* manager, StateContext* context, StandInLog& log) : State(manager, context), mLog(log) {}
+
+    bool HandleEvents(const SDL_Event&) override
+    {
+      ++mLog.events;
+      return true;
+    }
+    bool Update(const unsigned long long&) override
+    {
+      ++mLog.updates;
+      return true;
+    }
+    void Render() override {}
+    void Enter(std::optional<kelJSON::kelJSONData> data) override { mLog.entered.push_back(std::move(data)); }
+
+  private:
+    StandInLog& mLog;
+  };
+
+  // The game's screens; the play state is a stand-in.
+  inline StateManager::StateFactory RecordingFactory(StandInLog& log)
+  {
+    return [&log](StateTypes type, StateManager* manager, StateContext* context) -> std::unique_ptr<State>
+    {
+      log.created.push_back(type);
+      std::unique_ptr<State> state = type == StateTypes::Play ? std::make_unique<StandInState>(manager, context, log)
+                                                              : CreateGameState(type, manager, context);
+      log.built.push_back(state.get());
+      return state;
+    };
+  }
+
+  // The screens of the game in a 1280 x 720 window, with a stand-in play state.
+  class ScreenTest : public ::testing::Test
+  {
+  protected:
+    // The screen built last, which must still be on the stack.
+    template <typename T> T& Newest()
+    {
+      T* state = log.built.empty() ? nullptr : dynamic_cast<T*>(log.built.back());
+      if (!state)
+        throw std::runtime_error("the newest screen is not of the asked class");
+      return *state;
+    }
+
+    // Whether any sound effect is being heard.
+    bool SoundPlaying() const
+    {
+      const AudioMixer* mixer = services.GetFramework().GetMixer();
+      if (!mixer)
+        return false;
+      for (int channel = 0; channel < AudioMixer::ChannelCount; ++channel)
+        if (mixer->ChannelPlaying(channel))
+          return true;
+      return false;
+    }
+
+    void SilenceSounds() { services.GetFramework().StopSounds(); }
+
+    StandInLog log;
+    GameServices services{1280, 720, RecordingFactory(log)};
+  };
+}
