@@ -100,8 +100,12 @@ namespace Vellmarch
 
   void Shape::Update(const unsigned long long& delta)
   {
-    const float elapsedSeconds =
-      static_cast<float>(static_cast<double>(delta) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    Update(delta, SDL_GetPerformanceFrequency());
+  }
+
+  void Shape::Update(const unsigned long long& delta, std::uint64_t ticksPerSecond)
+  {
+    const float elapsedSeconds = static_cast<float>(static_cast<double>(delta) / static_cast<double>(ticksPerSecond));
     if (mHasDecal)
     {
       if (!mDecal)

@@ -71,8 +71,10 @@ namespace Vellmarch
     // Only for a decal that has replaceable colours.
     void SetDecalReplacementColors(const std::vector<glm::vec3>& colors);
 
-    // Advances the decal animation and the slide by one update step of delta counter ticks.
+    // Advances the decal animation and the slide by one update step of delta counter ticks,
+    // at ticksPerSecond ticks per second (SDL's counter frequency when not given).
     void Update(const unsigned long long& delta);
+    void Update(const unsigned long long& delta, std::uint64_t ticksPerSecond);
     // Draws every mesh with the main program, which must be in use.
     void Render(const Program& program) const;
 

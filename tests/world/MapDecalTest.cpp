@@ -2,6 +2,7 @@
 // the errors of broken decal definitions.
 #include "world/Map.h"
 
+#include "GameWorld.h"
 #include "WorldTestSupport.h"
 #include "kelJSON/ExpectThrowMessage.h"
 #include "kelJSON/kelJSONStream.h"
@@ -24,11 +25,11 @@ namespace
   protected:
     void SetUp() override
     {
-      ScopedWorkingDirectory inside(WorldFixture(""));
-      mMap = std::make_unique<Map>(nullptr);
-      ASSERT_TRUE(mMap->GetMapHandler().Load("data/maps/decals.json", "data/base/"));
+      mMap = std::make_unique<Map>(&mWorld.Context());
+      InitFixtureDefinitions(mMap->GetMapHandler());
+      ASSERT_TRUE(mMap->GetMapHandler().Load(WorldFixture("data/maps/decals.json"), FixtureBasePath()));
       kelJSON::kelJSONStream stream;
-      ASSERT_TRUE(stream.ParseFile("data/base/defs/decals.json", mDecals, kelJSON::kelJSONType::JSON));
+      ASSERT_TRUE(stream.ParseFile(WorldFixture("data/base/defs/decals.json"), mDecals, kelJSON::kelJSONType::JSON));
     }
 
     // The floor decal of the cell: (1, 0) is placed North and South, (2, 0) on every key,
@@ -46,6 +47,7 @@ namespace
       return *mShape.GetDecal();
     }
 
+    GameWorld mWorld;
     std::unique_ptr<Map> mMap;
     kelJSON::kelJSONData mDecals;
     Shape mShape{glm::vec2(1.0f, 0.0f)};

@@ -1,5 +1,6 @@
 // Every map the game ships loads with the game's own tile definitions, and every decal its
 // tiles name can be built from the decal definitions.
+#include "GameWorld.h"
 #include "world/Map.h"
 #include "world/MapManager.h"
 
@@ -51,7 +52,7 @@ namespace
 
   TEST(ShippedMapsTest, EveryMapFileLoadsAndBuildsItsDecals)
   {
-    ScopedWorkingDirectory inside(VELLMARCH_SOURCE_DIR);
+    GameWorld world;
     std::vector<std::filesystem::path> files;
     for (const auto& file : std::filesystem::directory_iterator("data/maps"))
       if (file.path().extension() == ".json")
@@ -60,7 +61,7 @@ namespace
     for (const auto& file : files)
     {
       SCOPED_TRACE(file.string());
-      Map map(nullptr);
+      Map map(&world.Context());
       ASSERT_TRUE(map.GetMapHandler().Load(file.string(), "data/base/"));
       const MapHandler& handler = map.GetMapHandler();
       EXPECT_GT(handler.mWidth, 0);
@@ -73,14 +74,14 @@ namespace
 
   TEST(ShippedMapsTest, EveryListedMapLoads)
   {
-    ScopedWorkingDirectory inside(VELLMARCH_SOURCE_DIR);
+    GameWorld world;
     ConfigHandle list;
     list.Load("data/base/maplist.json");
     MapManager manager;
     ASSERT_GT(manager.Init(&list), 0u);
     for (const auto& entry : manager.GetMapEntries())
     {
-      entry->map = std::make_unique<Map>(nullptr);
+      entry->map = std::make_unique<Map>(&world.Context());
       EXPECT_TRUE(entry->map->GetMapHandler().Load(entry->filePath + entry->fileName, entry->sourceFilePath))
         << "map " << entry->id;
     }

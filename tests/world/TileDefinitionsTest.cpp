@@ -2,6 +2,7 @@
 #include "world/Map.h"
 #include "world/MapHandler.h"
 
+#include "GameWorld.h"
 #include "WorldTestSupport.h"
 #include "kelJSON/ExpectThrowMessage.h"
 #include "support/TempDirectory.h"
@@ -253,12 +254,13 @@ namespace
 
   TEST(MapLayerListTest, MapReadsTheListAndItsDefinitions)
   {
-    ScopedWorkingDirectory inside(WorldFixture(""));
-    Map map(nullptr);
+    // The game's own list and definitions, read from the game's folder.
+    GameWorld world;
+    Map map(&world.Context());
     const std::vector<std::string> expected = {"data/base/defs/floor.json", "data/base/defs/walls.json",
                                                "data/base/defs/objects.json", "data/base/defs/ceiling.json"};
     EXPECT_EQ(map.GetMapHandler().mLayerFileNames, expected);
-    EXPECT_EQ(MapHandler::GetTileParams(1).size(), 4u);
-    EXPECT_EQ(Definition(1, 2, "Placement").stack->size(), 5u);
+    EXPECT_EQ(MapHandler::GetTileParams(1).size(), 3u);
+    EXPECT_EQ(Definition(1, 1, "Decal Placement").stack->size(), 5u);
   }
 }
