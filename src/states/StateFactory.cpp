@@ -2,9 +2,11 @@
 
 #include "states/CreditsState.h"
 #include "states/GameOverState.h"
+#include "states/IngameState.h"
 #include "states/MainMenuState.h"
 #include "states/MapCompletedState.h"
 #include "states/NewGameState.h"
+#include "states/PlayState.h"
 #include "states/SettingsState.h"
 
 namespace Vellmarch
@@ -21,6 +23,10 @@ namespace Vellmarch
       return std::make_unique<SettingsState>(manager, context);
     case StateTypes::Credits:
       return std::make_unique<CreditsState>(manager, context);
+    case StateTypes::Play:
+      return std::make_unique<PlayState>(manager, context);
+    case StateTypes::Ingame:
+      return std::make_unique<IngameState>(manager, context);
     case StateTypes::MapCompleted:
       return std::make_unique<MapCompletedState>(manager, context);
     case StateTypes::GameOver:
