@@ -34,6 +34,7 @@ namespace Vellmarch
     mBackgroundTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "NoBackground");
     mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
     mQuadMesh.CreateQuadMesh(true);
+    mBackgroundMesh.CreateQuadMesh(false);
 
     mGUI = std::make_unique<GUI>();
     if (!mGUI->Init(mContext, MenuFile))
@@ -124,7 +125,7 @@ namespace Vellmarch
 
   void IngameState::Render()
   {
-    MenuDrawing::RenderVeil(*mProgram, mQuadMesh, *mBackgroundTexture, VeilAlpha);
+    MenuDrawing::RenderVeil(*mProgram, mBackgroundMesh, *mBackgroundTexture, VeilAlpha);
     if (mIsVisible)
     {
       Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);

@@ -51,6 +51,8 @@ namespace Vellmarch
 
     std::unique_ptr<Program> mProgram;
     Mesh mQuadMesh;
+    // Spans the window with identity matrices, wound to face the viewer, for the veil.
+    Mesh mBackgroundMesh;
     std::unique_ptr<GUI> mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
     TextureHandle* mModalDialogTexture = nullptr;

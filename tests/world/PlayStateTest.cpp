@@ -34,6 +34,18 @@ namespace
       return {static_cast<int>(position.x), static_cast<int>(position.z)};
     }
 
+    // The mean of the colour components left of the menu's texts.
+    static double LeftWallBrightness(const std::vector<std::uint8_t>& frame)
+    {
+      double sum = 0.0;
+      int count = 0;
+      for (int y = 200; y < 500; ++y)
+        for (int x = 50; x < 400; ++x)
+          for (int component = 0; component < 3; ++component, ++count)
+            sum += frame[static_cast<std::size_t>((y * 1280 + x) * 4 + component)];
+      return sum / count;
+    }
+
     void SendWindowEvent(SDL_EventType type)
     {
       SDL_Event event{};
@@ -67,9 +79,12 @@ TEST_F(PlayStateTest, EscapePausesAndResumesAndPausedKeysNeverReachTheMap)
 {
   StartNewGame({"Ann"});
   const glm::ivec2 start = PlayerCell();
+  services.Render();
+  const double playing = LeftWallBrightness(services.ReadFrame());
   services.KeyDown(SDL_SCANCODE_ESCAPE);
   Top<IngameState>();
   EXPECT_TRUE(SaveScreenshot("pause_menu"));
+  EXPECT_LT(LeftWallBrightness(services.ReadFrame()), playing * 0.3) << "the map is darkened under the menu";
 
   services.KeyDown(static_cast<SDL_Scancode>(StateManager::mPlayerActions.at(PlayerActionType::MoveForward).key));
   services.Update(30);
