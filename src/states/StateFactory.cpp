@@ -4,9 +4,11 @@
 #include "states/ControlsState.h"
 #include "states/CreditsState.h"
 #include "states/GameOverState.h"
+#include "states/IngameState.h"
 #include "states/MainMenuState.h"
 #include "states/MapCompletedState.h"
 #include "states/NewGameState.h"
+#include "states/PlayState.h"
 #include "states/SettingsState.h"
 #include "states/VideoSettingsState.h"
 
@@ -30,6 +32,10 @@ namespace Vellmarch
       return std::make_unique<AudioSettingsState>(manager, context);
     case StateTypes::Credits:
       return std::make_unique<CreditsState>(manager, context);
+    case StateTypes::Play:
+      return std::make_unique<PlayState>(manager, context);
+    case StateTypes::Ingame:
+      return std::make_unique<IngameState>(manager, context);
     case StateTypes::MapCompleted:
       return std::make_unique<MapCompletedState>(manager, context);
     case StateTypes::GameOver:

@@ -1,0 +1,258 @@
+#include "states/PlayState.h"
+
+#include "core/StateContext.h"
+#include "core/StateManager.h"
+#include "framework/Framework.h"
+#include "kelJSON/kelJSONStream.h"
+#include "render/Program.h"
+#include "resources/ConfigHandle.h"
+#include "resources/MusicHandle.h"
+#include "resources/ResourceManager.h"
+#include "text/Utils.h"
+#include "world/HUD.h"
+#include "world/Map.h"
+#include "world/MapManager.h"
+#include "world/SaveGameFiles.h"
+
+#include <SDL3/SDL_mouse.h>
+
+#include <stdexcept>
+
+namespace Vellmarch
+{
+  namespace
+  {
+    const glm::vec4 White(255.0f, 255.0f, 255.0f, 255.0f);
+    const std::string GameMusic = "ingame.ogg";
+
+    // Stored in 32 bits, as the counters are.
+    std::uint32_t NumberOf(const kelJSON::kelJSONData& data, const char* key)
+    {
+      return static_cast<std::uint32_t>(std::stoll(data[key].toString()));
+    }
+  }
+
+  PlayState::PlayState(StateManager* stateManager, StateContext* context, std::uint64_t ticksPerSecond)
+    : State(stateManager, context), mTicksPerSecond(ticksPerSecond)
+  {
+    SDL_HideCursor();
+    mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
+    ClearActions();
+    mMapManager = std::make_unique<MapManager>();
+    mNumberOfMaps = mMapManager->Init(
+        mContext->resourceManager->GetResource<ConfigHandle>(ResourceType::ConfigFile, "MapListConfigFile"));
+    mContext->mapManager = mMapManager.get();
+  }
+
+  PlayState::~PlayState()
+  {
+    if (mMap)
+    {
+      GameProgress progress;
+      progress.mapID = mMap->GetMapID();
+      progress.playerName = mMap->GetPlayer()->mName;
+      progress.totalMoves = mTotalMoves;
+      progress.totalPushes = mTotalPushes;
+      progress.currentMoves = mMap->GetPlayer()->GetMoves();
+      progress.currentPushes = mMap->GetPlayer()->GetPushes();
+      progress.gameCompleted = mCurrentMapID > mNumberOfMaps;
+      SaveGameFiles::WriteOnGameEnd(progress);
+    }
+    mContext->framework->StopMusic(true);
+    // Nothing may reach the HUD and the map list through the context once they are gone.
+    if (mContext->hud == mHUD.get())
+      mContext->hud = nullptr;
+    if (mContext->mapManager == mMapManager.get())
+      mContext->mapManager = nullptr;
+  }
+
+  void PlayState::ClearActions()
+  {
+    for (auto& [type, action] : StateManager::mPlayerActions)
+      action.active = false;
+  }
+
+  void PlayState::LoadMap(const unsigned long long& elapsed, unsigned mapID)
+  {
+    mCurrentMapID = mapID;
+    MapEntry* entry = mMapManager->GetMapEntry(mapID);
+    if (!entry)
+      throw std::runtime_error("Could not find map entry with ID " + std::to_string(mapID) + "!");
+    entry->map = std::make_unique<Map>(mContext, mTicksPerSecond);
+    mMap = entry->map.get();
+    ApplyCameraSettings();
+    if (!mMap->LoadFromFile(entry->id, entry->filePath + entry->fileName, entry->sourceFilePath,
+                            mContext->resourceManager, StateManager::mPlayerActions, elapsed))
+      throw std::runtime_error("Could not load map with ID " + std::to_string(mapID) + "!");
+    mMap->GetPlayer()->mMoves = 0;
+    mMap->GetPlayer()->mPushes = 0;
+    const MusicHandle* music = mContext->resourceManager->GetResource<MusicHandle>(ResourceType::Music, GameMusic);
+    mContext->framework->PlayMusic(music->mMusic.get(), false);
+  }
+
+  void PlayState::ResetMap(const std::string& playerName, const unsigned long long& elapsed, unsigned mapID)
+  {
+    // The name may belong to the player of the map that LoadMap replaces.
+    std::string name = playerName;
+    LoadMap(elapsed, mapID);
+    mMap->GetPlayer()->mName = std::move(name);
+    auto hud = std::make_unique<HUD>(mContext, mMap);
+    hud->Init();
+    mHUD = std::move(hud);
+    mContext->hud = mHUD.get();
+    mMapCompleted = false;
+  }
+
+  void PlayState::ApplyCameraSettings()
+  {
+    Camera& camera = *mMap->GetPlayerCamera();
+    const Framework& framework = *mContext->framework;
+    camera.SetFieldOfView(static_cast<float>(framework.mGameSettings->fov));
+    camera.SetViewportAspectRatio(static_cast<float>(framework.mWindowWidth) /
+                                  static_cast<float>(framework.mWindowHeight));
+  }
+
+  void PlayState::Enter(std::optional<kelJSON::kelJSONData> data)
+  {
+    if (data)
+    {
+      const std::string state = (*data)["State"].toString();
+      if (state != "NewGame" && state != "ContinueGame")
+        throw std::runtime_error("No valid play state: " + state);
+      mTotalMoves = NumberOf(*data, "TotalMoves");
+      mTotalPushes = NumberOf(*data, "TotalPushes");
+      std::string name = (*data)["PlayerName"].toString();
+      if (state == "ContinueGame")
+        name = Utils::UTF8ToUnicodeEscape(name);
+      ClearActions();
+      ResetMap(name, 0, NumberOf(*data, "MapID"));
+    }
+    if (!mMap)
+      return;
+    ApplyCameraSettings();
+
+    if (!mMapCompleted)
+      return;
+    if (mGameCompleted)
+    {
+      // Back from the game-over screen; a pause menu closed before it came changes nothing.
+      if (mGameOverRequested)
+      {
+        mLeaving = true;
+        RequestStateRemoval();
+      }
+      return;
+    }
+    ClearActions();
+    mTotalMoves += mMap->GetPlayer()->GetMoves();
+    mTotalPushes += mMap->GetPlayer()->GetPushes();
+    ++mCurrentMapID;
+    if (mCurrentMapID <= mNumberOfMaps)
+      ResetMap(mMap->GetPlayer()->mName, 0, mCurrentMapID);
+    else
+      mGameCompleted = true;
+  }
+
+  void PlayState::OpenIngameMenu()
+  {
+    RequestStateCreation(StateTypes::Ingame);
+    SDL_ShowCursor();
+  }
+
+  bool PlayState::HandleEvents(const SDL_Event& event)
+  {
+    switch (event.type)
+    {
+    case SDL_EVENT_KEY_DOWN:
+      if (event.key.repeat)
+        break;
+      if (event.key.scancode == SDL_SCANCODE_ESCAPE)
+      {
+        OpenIngameMenu();
+        break;
+      }
+      for (auto& [type, action] : StateManager::mPlayerActions)
+        if (action.key == static_cast<int>(event.key.scancode))
+          action.active = true;
+      break;
+    case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
+      if (event.gbutton.button == SDL_GAMEPAD_BUTTON_EAST)
+      {
+        OpenIngameMenu();
+        break;
+      }
+      for (auto& [type, action] : StateManager::mPlayerActions)
+        if (action.button == static_cast<int>(event.gbutton.button))
+          action.active = true;
+      break;
+    case SDL_EVENT_WINDOW_MOUSE_ENTER:
+      SDL_HideCursor();
+      break;
+    case SDL_EVENT_WINDOW_MOUSE_LEAVE:
+    case SDL_EVENT_WINDOW_FOCUS_LOST:
+      OpenIngameMenu();
+      break;
+    default:
+      break;
+    }
+    return true;
+  }
+
+  void PlayState::HandMapToCompletedScreen()
+  {
+    mMapCompleted = true;
+    const std::string text = "{ \"MapID\": \"" + std::to_string(mCurrentMapID) + "\", \"Moves\": \"" +
+                             std::to_string(mMap->GetPlayer()->GetMoves()) + "\", \"Pushes\": \"" +
+                             std::to_string(mMap->GetPlayer()->GetPushes()) + "\" }";
+    kelJSON::kelJSONStream stream;
+    kelJSON::kelJSONData data;
+    if (!stream.Tokenization(text) || !stream.ParseJSONContents(data))
+      throw std::runtime_error("State data could not be deserialized!");
+    RequestStateCreation(StateTypes::MapCompleted, data);
+    SDL_ShowCursor();
+  }
+
+  bool PlayState::Update(const unsigned long long& delta)
+  {
+    if (mLeaving || !mMap)
+      return true;
+    if (mMap->MapCompleted())
+    {
+      if (!mGameCompleted)
+        HandMapToCompletedScreen();
+      else
+      {
+        mGameOverRequested = true;
+        RequestStateCreation(StateTypes::GameOver);
+        SDL_ShowCursor();
+      }
+      return true;
+    }
+    if (mMap->Update(StateManager::mPlayerActions, delta))
+    {
+      ClearActions();
+      ResetMap(mMap->GetPlayer()->mName, 0, mCurrentMapID);
+    }
+    return true;
+  }
+
+  void PlayState::Render()
+  {
+    if (!mMap)
+      return;
+    if (!mProgram->IsInUse())
+      mProgram->Use();
+    mProgram->SetUniform("camera", mMap->GetPlayerCamera()->Matrix());
+    mProgram->SetUniform("transform", glm::mat4(1.0f));
+    mProgram->SetUniform("useLighting", 0);
+    mProgram->SetUniform("useTextureArray", 0);
+    mProgram->SetUniform("useSecondTexture", 0);
+    mProgram->SetUniform("vlmTextureArray[0].textureArray", 0);
+    mProgram->SetUniform("vlmTextureArray[0].color", White);
+    mProgram->SetUniform("vlmTextureArray[0].textureArrayLayer", -1);
+    mProgram->SetUniform("vlmTexture[0].normalTexture", 0);
+    mProgram->SetUniform("vlmTexture[0].color", White);
+    mMap->Render(*mProgram);
+    mHUD->RenderUI(mStateManager);
+  }
+}

@@ -1,0 +1,69 @@
+// Where the maps are played, one after the other: loads each map, turns key and button
+// presses into player actions, drives and draws the map and its HUD, opens the pause menu,
+// hands a solved map to the map-completed screen, ends the game after the last map, and
+// writes the save game and the highscore when it goes.
+#pragma once
+
+#include "core/State.h"
+
+#include <SDL3/SDL_timer.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Vellmarch
+{
+  class HUD;
+  class Map;
+  class MapManager;
+  class Program;
+
+  class PlayState : public State
+  {
+  public:
+    // ticksPerSecond turns the updates' counter ticks into seconds for the map.
+    PlayState(StateManager* stateManager, StateContext* context,
+              std::uint64_t ticksPerSecond = SDL_GetPerformanceFrequency());
+    ~PlayState() override;
+
+    bool HandleEvents(const SDL_Event& event) override;
+    bool Update(const unsigned long long& delta) override;
+    void Render() override;
+    // Takes "State", "MapID", "PlayerName", "TotalMoves" and "TotalPushes" when there is data;
+    // without data it is the return from a screen above.
+    void Enter(std::optional<kelJSON::kelJSONData> data) override;
+
+    void LoadMap(const unsigned long long& elapsed, unsigned mapID);
+    void ResetMap(const std::string& playerName, const unsigned long long& elapsed, unsigned mapID);
+
+    Map* GetMap() const { return mMap; }
+    std::uint32_t GetTotalMoves() const { return mTotalMoves; }
+    std::uint32_t GetTotalPushes() const { return mTotalPushes; }
+    std::uint32_t GetNumberOfMaps() const { return mNumberOfMaps; }
+    std::uint32_t GetCurrentMapID() const { return mCurrentMapID; }
+    bool IsGameCompleted() const { return mGameCompleted; }
+
+  private:
+    static void ClearActions();
+    // The map's camera follows the field of view setting and the window's shape.
+    void ApplyCameraSettings();
+    void OpenIngameMenu();
+    void HandMapToCompletedScreen();
+
+    std::unique_ptr<Program> mProgram;
+    std::unique_ptr<MapManager> mMapManager;
+    std::unique_ptr<HUD> mHUD;
+    Map* mMap = nullptr;
+    std::uint64_t mTicksPerSecond;
+    std::uint32_t mTotalMoves = 0;
+    std::uint32_t mTotalPushes = 0;
+    std::uint32_t mNumberOfMaps = 0;
+    std::uint32_t mCurrentMapID = 0;
+    bool mMapCompleted = false;
+    bool mGameCompleted = false;
+    // The game-over screen was asked for; coming back to this state after it ends the game.
+    bool mGameOverRequested = false;
+    bool mLeaving = false;
+  };
+}

@@ -1,0 +1,236 @@
+#include "GameSession.h"
+
+#include "GameWorld.h"
+#include "core/StateManager.h"
+#include "resources/ConfigHandle.h"
+#include "resources/ResourceManager.h"
+#include "states/PlayState.h"
+#include "states/StateFactory.h"
+#include "world/Map.h"
+#include "world/MapManager.h"
+
+#include "Board.h"
+#include "Direction.h"
+#include "Level.h"
+#include "Replay.h"
+#include "Solver.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace Vellmarch::Test
+{
+  namespace
+  {
+    const char* const LevelFiles[] = {"01_first_steps", "02_the_bend"};
+
+    // The player's facing (0 +z, 1 +x, 2 -z, 3 -x) for a solution letter; up is north.
+    int FacingOf(Tools::Direction direction)
+    {
+      switch (direction)
+      {
+      case Tools::Direction::Up:
+        return 2;
+      case Tools::Direction::Down:
+        return 0;
+      case Tools::Direction::Left:
+        return 3;
+      default:
+        return 1;
+      }
+    }
+
+    // Wraps a screen to learn when the state manager destroys it.
+    class TrackedState : public State
+    {
+    public:
+      TrackedState(std::unique_ptr<State> inner, StateManager* manager, StateContext* context,
+                   std::set<State*>& alive)
+        : State(manager, context), mInner(std::move(inner)), mAlive(alive)
+      {
+        mClearBeforeRender = mInner->ClearsBeforeRender();
+        mAlive.insert(mInner.get());
+      }
+      ~TrackedState() override
+      {
+        mAlive.erase(mInner.get());
+      }
+
+      bool HandleEvents(const SDL_Event& event) override { return mInner->HandleEvents(event); }
+      bool Update(const unsigned long long& delta) override { return mInner->Update(delta); }
+      void Render() override { mInner->Render(); }
+      void Enter(std::optional<kelJSON::kelJSONData> data) override { mInner->Enter(std::move(data)); }
+      void Leave(bool removed) override { mInner->Leave(removed); }
+
+    private:
+      std::unique_ptr<State> mInner;
+      std::set<State*>& mAlive;
+    };
+
+    StateManager::StateFactory SessionFactory(std::vector<StateTypes>& created, std::vector<State*>& built,
+                                              std::set<State*>& alive)
+    {
+      return [&created, &built, &alive](StateTypes type, StateManager* manager,
+                                        StateContext* context) -> std::unique_ptr<State>
+      {
+        created.push_back(type);
+        std::unique_ptr<State> state = type == StateTypes::Play
+                                           ? std::make_unique<PlayState>(manager, context, TicksPerSecond)
+                                           : CreateGameState(type, manager, context);
+        if (!state)
+          return nullptr;
+        built.push_back(state.get());
+        return std::make_unique<TrackedState>(std::move(state), manager, context, alive);
+      };
+    }
+  }
+
+  GameSession::GameSession() : services(1280, 720, SessionFactory(mCreated, mBuilt, mAlive))
+  {
+    auto* list = services.Context().resourceManager->GetResource<ConfigHandle>(ResourceType::ConfigFile,
+                                                                                "MapListConfigFile");
+    list->Load(std::string(VELLMARCH_TEST_DATA_DIR) + "/world/two_map_list.json");
+  }
+
+  PlayState& GameSession::Play()
+  {
+    PlayState* play = Find<PlayState>();
+    if (!play)
+      throw std::runtime_error("no play state on the stack");
+    return *play;
+  }
+
+  Map& GameSession::CurrentMap()
+  {
+    return *Play().GetMap();
+  }
+
+  int GameSession::CountBuilt(StateTypes type) const
+  {
+    return static_cast<int>(std::count(mCreated.begin(), mCreated.end(), type));
+  }
+
+  MapSolution GameSession::Solve(std::uint32_t mapID)
+  {
+    const std::string file =
+        std::string(VELLMARCH_SOURCE_DIR) + "/tools/levels/" + LevelFiles[mapID - 1] + ".txt";
+    const Tools::Board board(Tools::LoadLevelFile(file));
+    const Tools::SolveResult solved = Tools::Solve(board);
+    if (solved.outcome != Tools::SolveResult::Outcome::Solved)
+      throw std::runtime_error("the solver found no solution for " + file);
+    return {solved.solution, static_cast<std::uint32_t>(solved.moves), static_cast<std::uint32_t>(solved.pushes)};
+  }
+
+  void GameSession::StartNewGame(const std::vector<const char*>& typed)
+  {
+    services.Start(StateTypes::MainMenu);
+    services.KeyDown(SDL_SCANCODE_RETURN);
+    for (const char* text : typed)
+      services.TextInput(text);
+    services.KeyDown(SDL_SCANCODE_RETURN);
+  }
+
+  void GameSession::Act(Utils::PlayerActionType action)
+  {
+    services.KeyDown(static_cast<SDL_Scancode>(StateManager::mPlayerActions.at(action).key));
+    services.Update();
+    UpdateUntilIdle();
+  }
+
+  void GameSession::UpdateUntilIdle()
+  {
+    const auto busy = [this]
+    {
+      const Map& map = CurrentMap();
+      const auto& walls = map.GetWalls();
+      return map.GetPlayer()->GetMovementState() != PlayerMovementState::Idle ||
+             std::any_of(walls.begin(), walls.end(),
+                         [](const auto& wall) { return wall->mMoveState != Shape::MoveState::Idle; });
+    };
+    for (int updates = 0; busy(); ++updates)
+    {
+      if (updates == 200)
+        throw std::runtime_error("the map does not come to rest");
+      services.Update();
+    }
+  }
+
+  void GameSession::PlayLetters(const std::string& letters)
+  {
+    for (const char letter : letters)
+    {
+      const std::optional<Tools::Direction> direction = Tools::DirectionOfLetter(letter);
+      if (!direction)
+        continue;
+      const int facing = FacingOf(*direction);
+      const int turns = (facing - CurrentMap().GetPlayer()->GetCameraDir() + 4) % 4;
+      for (int turn = 0; turn < (turns == 3 ? 1 : turns); ++turn)
+        Act(turns == 3 ? Utils::PlayerActionType::TurnRight : Utils::PlayerActionType::TurnLeft);
+      Act(Utils::PlayerActionType::MoveForward);
+    }
+  }
+
+  bool GameSession::SaveScreenshot(const std::string& name)
+  {
+    services.Render();
+    std::vector<std::uint8_t> frame = services.ReadFrame();
+    std::map<std::uint32_t, int> colours;
+    for (std::size_t pixel = 0; pixel + 3 < frame.size(); pixel += 4)
+    {
+      // The window shows no alpha; the picture should not either.
+      frame[pixel + 3] = 255;
+      ++colours[static_cast<std::uint32_t>(frame[pixel]) << 16 | static_cast<std::uint32_t>(frame[pixel + 1]) << 8 |
+                frame[pixel + 2]];
+    }
+    int background = 0;
+    for (const auto& [colour, count] : colours)
+      background = std::max(background, count);
+    const std::filesystem::path folder(VELLMARCH_TEST_ARTIFACTS_DIR);
+    std::filesystem::create_directories(folder);
+    const int width = services.GetFramework().mWindowWidth;
+    const int height = services.GetFramework().mWindowHeight;
+    stbi_write_png((folder / (name + ".png")).string().c_str(), width, height, 4, frame.data(), width * 4);
+    // Something besides the background covers at least a few lines of text.
+    return static_cast<int>(frame.size() / 4) - background > 2000;
+  }
+
+  std::string GameSession::ReadWithPython(const std::filesystem::path& path)
+  {
+    static const char* const Script = R"(import sys
+import bson
+from bson.timestamp import Timestamp
+
+def shown(value):
+    if isinstance(value, Timestamp):
+        return "u64:%d" % ((value.time << 32) | value.inc)
+    if type(value).__name__ == "Int64":
+        return "i64:%d" % value
+    if isinstance(value, int):
+        return "i32:%d" % value
+    return "str:" + value
+
+with open(sys.argv[1], "rb") as file:
+    document = bson.decode(file.read())
+sys.stdout.buffer.write(";".join(k + "=" + shown(v) for k, v in sorted(document.items())).encode("utf-8"))
+)";
+    const std::filesystem::path script = std::filesystem::absolute("read_bson.py");
+    std::ofstream(script, std::ios::binary) << Script;
+    const std::string command =
+        "/usr/bin/python3 '" + script.string() + "' '" + std::filesystem::absolute(path).string() + "' 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+      return output;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+      output += buffer.data();
+    pclose(pipe);
+    return output;
+  }
+}
