@@ -226,60 +226,67 @@ namespace Vellmarch
     return location;
   }
 
+  GLint Program::UniformToSet(const GLchar* uniformName) const
+  {
+    const GLint location = Uniform(uniformName);
+    ++mUniformUpdates;
+    return location;
+  }
+
   void Program::SetUniform(const GLchar* name, GLint value) const
   {
-    const GLint location = Uniform(name);
+    const GLint location = UniformToSet(name);
     glUniform1i(location, value);
     KeepSamplerUnitsApart(location, value);
   }
 
   void Program::SetUniform(const GLchar* name, GLfloat value) const
   {
-    glUniform1f(Uniform(name), value);
+    glUniform1f(UniformToSet(name), value);
   }
 
   void Program::SetUniform(const GLchar* name, const glm::vec2& value) const
   {
-    glUniform2fv(Uniform(name), 1, glm::value_ptr(value));
+    glUniform2fv(UniformToSet(name), 1, glm::value_ptr(value));
   }
 
   void Program::SetUniform(const GLchar* name, const glm::vec3& value) const
   {
-    glUniform3fv(Uniform(name), 1, glm::value_ptr(value));
+    glUniform3fv(UniformToSet(name), 1, glm::value_ptr(value));
   }
 
   void Program::SetUniform(const GLchar* name, const glm::vec4& value) const
   {
-    glUniform4fv(Uniform(name), 1, glm::value_ptr(value));
+    glUniform4fv(UniformToSet(name), 1, glm::value_ptr(value));
   }
 
   void Program::SetUniform(const GLchar* name, const glm::mat2& matrix, GLboolean transpose) const
   {
-    glUniformMatrix2fv(Uniform(name), 1, transpose, glm::value_ptr(matrix));
+    glUniformMatrix2fv(UniformToSet(name), 1, transpose, glm::value_ptr(matrix));
   }
 
   void Program::SetUniform(const GLchar* name, const glm::mat3& matrix, GLboolean transpose) const
   {
-    glUniformMatrix3fv(Uniform(name), 1, transpose, glm::value_ptr(matrix));
+    glUniformMatrix3fv(UniformToSet(name), 1, transpose, glm::value_ptr(matrix));
   }
 
   void Program::SetUniform(const GLchar* name, const glm::mat4& matrix, GLboolean transpose) const
   {
-    glUniformMatrix4fv(Uniform(name), 1, transpose, glm::value_ptr(matrix));
+    glUniformMatrix4fv(UniformToSet(name), 1, transpose, glm::value_ptr(matrix));
   }
 
   void Program::SetUniform2v(const GLchar* name, const GLfloat* values, GLsizei count) const
   {
-    glUniform2fv(Uniform(name), count, values);
+    glUniform2fv(UniformToSet(name), count, values);
   }
 
   void Program::SetUniform3v(const GLchar* name, const GLfloat* values, GLsizei count) const
   {
-    glUniform3fv(Uniform(name), count, values);
+    glUniform3fv(UniformToSet(name), count, values);
   }
 
   void Program::SetUniform4v(const GLchar* name, const GLfloat* values, GLsizei count) const
   {
-    glUniform4fv(Uniform(name), count, values);
+    glUniform4fv(UniformToSet(name), count, values);
   }
 }

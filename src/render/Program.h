@@ -12,6 +12,7 @@
 #include <glad/gl.h>
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ namespace Vellmarch
     void SetUniform3v(const GLchar* name, const GLfloat* values, GLsizei count = 1) const;
     void SetUniform4v(const GLchar* name, const GLfloat* values, GLsizei count = 1) const;
 
+    // How many values the setters have handed to OpenGL, for measuring.
+    std::uint64_t UniformUpdates() const { return mUniformUpdates; }
+
   private:
     struct Sampler
     {
@@ -69,10 +73,12 @@ namespace Vellmarch
     // Moves samplers of other types off the unit that the sampler at the location now uses.
     void KeepSamplerUnitsApart(GLint location, GLint unit) const;
     GLint SpareUnit(GLenum type) const;
+    GLint UniformToSet(const GLchar* uniformName) const;
 
     GLuint mObject = 0;
     mutable std::vector<Sampler> mSamplers;
     std::vector<GLenum> mSamplerTypes;
     GLint mUnitCount = 0;
+    mutable std::uint64_t mUniformUpdates = 0;
   };
 }

@@ -1,5 +1,8 @@
 #include "world/Map.h"
 
+#include "world/MapRenderer.h"
+#include "world/PlainMapRenderer.h"
+
 #include "resources/ConfigHandle.h"
 #include "resources/ResourceManager.h"
 #include "resources/TextureHandle.h"

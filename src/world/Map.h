@@ -8,6 +8,7 @@
 #include "render/Program.h"
 #include "render/Shape.h"
 #include "render/Vertex.h"
+#include "world/MapFrame.h"
 #include "world/MapHandler.h"
 #include "world/Player.h"
 #include "world/PointLight.h"
@@ -24,6 +25,8 @@
 namespace Vellmarch
 {
   class ConfigHandle;
+  class MapRenderer;
+  class PlainMapRenderer;
   class ResourceManager;
   class TextureHandle;
   struct StateContext;
@@ -93,8 +96,13 @@ namespace Vellmarch
     // Switches every light, or only those with the ID, off or back to the map's brightness.
     void SetBrightnessOfPointLights(bool on, std::optional<std::uint32_t> id);
 
-    // Draws the visible sectors with the main program (MapRender.cpp).
+    // Draws the visible sectors (MapRender.cpp): with the map's own program through the fast
+    // MapRenderer, with any other program the plain way.
     void Render(const Program& program) const;
+    // The shapes of the visible sectors and their lights: what the next Render draws.
+    MapFrame GatherFrame() const;
+    // Draw calls and uniform values of all frames drawn so far.
+    MapRenderCounters RenderCounters() const;
 
     // One game update (MapUpdate.cpp); true when the player asked to restart the map.
     bool Update(Utils::PlayerActionMap& actions, const unsigned long long& elapsed);
@@ -172,5 +180,8 @@ namespace Vellmarch
     std::uint64_t mTicksPerSecond;
     // The floor layer never changes during play, so its goals are counted once.
     std::size_t mGoalCount = 0;
+    // Drawing only: made on the first frame.
+    mutable std::unique_ptr<MapRenderer> mRenderer;
+    mutable std::unique_ptr<PlainMapRenderer> mPlainRenderer;
   };
 }
