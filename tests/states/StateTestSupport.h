@@ -8,10 +8,12 @@
 #include "states/StateFactory.h"
 #include "support/GameServices.h"
 
+#include <SDL3/SDL_hints.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -64,6 +66,33 @@ namespace Vellmarch::Test
     };
   }
 
+  // Audio through SDL's disk driver running twenty times slower than real time, so a menu
+  // sound is still playing seconds after it started, however busy the machine is.
+  class SlowAudio
+  {
+  public:
+    SlowAudio()
+    {
+      const std::string output = (mFolder.Path() / "audio.raw").string();
+      SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "disk", SDL_HINT_OVERRIDE);
+      SDL_SetHintWithPriority(SDL_HINT_AUDIO_DISK_OUTPUT_FILE, output.c_str(), SDL_HINT_OVERRIDE);
+      SDL_SetHintWithPriority(SDL_HINT_AUDIO_DISK_TIMESCALE, "20", SDL_HINT_OVERRIDE);
+      SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_SAMPLE_FRAMES, "512", SDL_HINT_OVERRIDE);
+    }
+    ~SlowAudio()
+    {
+      for (const char* hint : {SDL_HINT_AUDIO_DRIVER, SDL_HINT_AUDIO_DISK_OUTPUT_FILE, SDL_HINT_AUDIO_DISK_TIMESCALE,
+                               SDL_HINT_AUDIO_DEVICE_SAMPLE_FRAMES})
+        SDL_ResetHint(hint);
+    }
+
+    SlowAudio(const SlowAudio&) = delete;
+    SlowAudio& operator=(const SlowAudio&) = delete;
+
+  private:
+    TempDirectory mFolder;
+  };
+
   // The screens of the game in a 1280 x 720 window, with a stand-in play state.
   class ScreenTest : public ::testing::Test
   {
@@ -91,6 +120,7 @@ namespace Vellmarch::Test
 
     void SilenceSounds() { services.GetFramework().StopSounds(); }
 
+    SlowAudio audio;
     StandInLog log;
     GameServices services{1280, 720, RecordingFactory(log)};
   };
