@@ -84,6 +84,7 @@ TEST_F(AudioSettingsTest, TheHubHandsTheMusicNameOnToTheAudioMenu)
 TEST_F(AudioSettingsTest, TheLanguageSwitchesTheTextsAtOnceCancelTurnsItBackAndOKStoresIt)
 {
   AudioSettingsState& audio = OpenAudio();
+  EXPECT_EQ(audio.GetNavigator().GetCurrentMenuItem(), Language);
   EXPECT_EQ(audio.GetLanguageName(), "English");
   EXPECT_EQ(Text("Title"), "Audio and language");
   services.Render();
