@@ -20,8 +20,9 @@ namespace
   constexpr int ViewHeight = 200;
   // The light is read from the atlas between its texels instead of being summed per pixel:
   // a colour channel may differ by this many levels of 255.
-  constexpr int ChannelTolerance = 3;
-  constexpr double MeanTolerance = 0.1;
+  // Measured: at most 1 level, a mean of at most 0.015.
+  constexpr int ChannelTolerance = 2;
+  constexpr double MeanTolerance = 0.05;
 
   struct Difference
   {
@@ -123,6 +124,18 @@ namespace
       camera.SetHorizontalAngle(view.turn);
       camera.SetVerticalAngle(view.tilt);
       ExpectSamePicture(*map, "view from " + std::to_string(view.eye.x) + ", " + std::to_string(view.eye.z));
+    }
+
+    // Walking from sector to sector changes the lights a few at a time: lit faces take
+    // only the lights that came and went.
+    const PlayerActionType walk[] = {PlayerActionType::MoveForward, PlayerActionType::TurnLeft,
+                                     PlayerActionType::MoveForward, PlayerActionType::MoveForward,
+                                     PlayerActionType::TurnRight, PlayerActionType::MoveForward};
+    int step = 0;
+    for (const PlayerActionType action : walk)
+    {
+      Act(*map, action);
+      ExpectSamePicture(*map, "walk, step " + std::to_string(++step));
     }
   }
 
