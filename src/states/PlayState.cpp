@@ -236,23 +236,32 @@ namespace Vellmarch
     return true;
   }
 
+  void PlayState::PrepareSurfaceProgram(const Program& program) const
+  {
+    if (!program.IsInUse())
+      program.Use();
+    program.SetUniform("camera", mMap->GetPlayerCamera()->Matrix());
+    program.SetUniform("transform", glm::mat4(1.0f));
+    program.SetUniform("useLighting", 0);
+    program.SetUniform("useTextureArray", 0);
+    program.SetUniform("useSecondTexture", 0);
+    program.SetUniform("vlmTextureArray[0].textureArray", 0);
+    program.SetUniform("vlmTextureArray[0].color", White);
+    program.SetUniform("vlmTextureArray[0].textureArrayLayer", -1);
+    program.SetUniform("vlmTexture[0].normalTexture", 0);
+    program.SetUniform("vlmTexture[0].color", White);
+  }
+
   void PlayState::Render()
   {
     if (!mMap)
       return;
-    if (!mProgram->IsInUse())
-      mProgram->Use();
-    mProgram->SetUniform("camera", mMap->GetPlayerCamera()->Matrix());
-    mProgram->SetUniform("transform", glm::mat4(1.0f));
-    mProgram->SetUniform("useLighting", 0);
-    mProgram->SetUniform("useTextureArray", 0);
-    mProgram->SetUniform("useSecondTexture", 0);
-    mProgram->SetUniform("vlmTextureArray[0].textureArray", 0);
-    mProgram->SetUniform("vlmTextureArray[0].color", White);
-    mProgram->SetUniform("vlmTextureArray[0].textureArrayLayer", -1);
-    mProgram->SetUniform("vlmTexture[0].normalTexture", 0);
-    mProgram->SetUniform("vlmTexture[0].color", White);
-    mMap->Render(*mProgram);
+    // The map is drawn with its own surface shader, whose fast path needs the same start
+    // values the play state gives its main program.
+    PrepareSurfaceProgram(*mProgram);
+    const Program& mapProgram = mMap->GetProgram();
+    PrepareSurfaceProgram(mapProgram);
+    mMap->Render(mapProgram);
     mHUD->RenderUI(mStateManager);
   }
 }

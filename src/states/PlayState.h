@@ -50,6 +50,8 @@ namespace Vellmarch
     void ApplyCameraSettings();
     void OpenIngameMenu();
     void HandMapToCompletedScreen();
+    // The start values of a surface program for a map frame.
+    void PrepareSurfaceProgram(const Program& program) const;
 
     std::unique_ptr<Program> mProgram;
     std::unique_ptr<MapManager> mMapManager;
