@@ -70,8 +70,8 @@ TEST_F(AudioSettingsTest, TheHubHandsTheMusicNameOnToTheAudioMenu)
 {
   for (const std::string music : {"theme.ogg", "ingame.ogg"})
   {
-    AudioSettingsState& audioMenu = OpenAudio(music);
-    EXPECT_EQ(audioMenu.GetMusicFileName(), music);
+    AudioSettingsState& menu = OpenAudio(music);
+    EXPECT_EQ(menu.GetMusicFileName(), music);
     services.KeyDown(SDL_SCANCODE_ESCAPE);
     services.KeyDown(SDL_SCANCODE_RETURN);
     EXPECT_EQ(Newest<AudioSettingsState>().GetMusicFileName(), music) << "the hub keeps the name after a visit";
@@ -83,25 +83,25 @@ TEST_F(AudioSettingsTest, TheHubHandsTheMusicNameOnToTheAudioMenu)
 
 TEST_F(AudioSettingsTest, TheLanguageSwitchesTheTextsAtOnceCancelTurnsItBackAndOKStoresIt)
 {
-  AudioSettingsState& audioMenu = OpenAudio();
-  EXPECT_EQ(audioMenu.GetNavigator().GetCurrentMenuItem(), Language);
-  EXPECT_EQ(audioMenu.GetLanguageName(), "English");
+  AudioSettingsState& menu = OpenAudio();
+  EXPECT_EQ(menu.GetNavigator().GetCurrentMenuItem(), Language);
+  EXPECT_EQ(menu.GetLanguageName(), "English");
   EXPECT_EQ(Text("Title"), "Audio and language");
   services.Render();
   const std::vector<std::uint8_t> english = services.ReadFrame();
 
   services.KeyDown(SDL_SCANCODE_RIGHT);
-  EXPECT_EQ(audioMenu.GetLanguageName(), "Deutsch");
+  EXPECT_EQ(menu.GetLanguageName(), "Deutsch");
   EXPECT_EQ(Text("Title"), "Ton und Sprache") << "the texts change at once";
   services.KeyDown(SDL_SCANCODE_RIGHT);
-  EXPECT_EQ(audioMenu.GetLanguageName(), "Deutsch") << "the last language stays";
+  EXPECT_EQ(menu.GetLanguageName(), "Deutsch") << "the last language stays";
   services.KeyDown(SDL_SCANCODE_LEFT, true);
-  EXPECT_EQ(audioMenu.GetLanguageName(), "Deutsch") << "a held key changes the language once";
+  EXPECT_EQ(menu.GetLanguageName(), "Deutsch") << "a held key changes the language once";
   services.Render();
   services.SaveShotIfAsked("audio_settings_german");
   EXPECT_FALSE(services.ReadFrame() == english) << "the menu is drawn in the new language";
 
-  MoveTo(audioMenu, Cancel);
+  MoveTo(menu, Cancel);
   services.KeyDown(SDL_SCANCODE_RETURN);
   EXPECT_EQ(Text("Title"), "Audio and language");
   EXPECT_EQ(Settings().languageID, "english");
@@ -116,21 +116,21 @@ TEST_F(AudioSettingsTest, TheLanguageSwitchesTheTextsAtOnceCancelTurnsItBackAndO
 
 TEST_F(AudioSettingsTest, VolumesAreHeardAtOnceRestoredByCancelAndStoredByOK)
 {
-  AudioSettingsState& audioMenu = OpenAudio();
+  AudioSettingsState& menu = OpenAudio();
   ASSERT_EQ(Mixer().MusicVolume(), 96) << "0.75 of 128";
   ASSERT_EQ(Mixer().EffectsVolume(), 128);
-  MoveTo(audioMenu, MusicVolume);
+  MoveTo(menu, MusicVolume);
   Press(SDL_SCANCODE_RIGHT, 30, true);
-  EXPECT_FLOAT_EQ(audioMenu.GetEditedMusicVolume(), 1.0f) << "held Right climbs by one percent per repeat, up to 100";
+  EXPECT_FLOAT_EQ(menu.GetEditedMusicVolume(), 1.0f) << "held Right climbs by one percent per repeat, up to 100";
   EXPECT_EQ(Mixer().MusicVolume(), 128);
   Press(SDL_SCANCODE_LEFT, 25);
   EXPECT_EQ(Mixer().MusicVolume(), 96);
   services.KeyDown(SDL_SCANCODE_DOWN);
   Press(SDL_SCANCODE_LEFT, 150);
-  EXPECT_FLOAT_EQ(audioMenu.GetEditedSFXVolume(), 0.0f);
-  EXPECT_EQ(audioMenu.GetSFXSliderPosition(), 0);
+  EXPECT_FLOAT_EQ(menu.GetEditedSFXVolume(), 0.0f);
+  EXPECT_EQ(menu.GetSFXSliderPosition(), 0);
   EXPECT_EQ(Mixer().EffectsVolume(), 0);
-  MoveTo(audioMenu, Cancel);
+  MoveTo(menu, Cancel);
   services.KeyDown(SDL_SCANCODE_RETURN);
   EXPECT_EQ(Mixer().MusicVolume(), 96);
   EXPECT_EQ(Mixer().EffectsVolume(), 128);
@@ -149,13 +149,13 @@ TEST_F(AudioSettingsTest, VolumesAreHeardAtOnceRestoredByCancelAndStoredByOK)
 
 TEST_F(AudioSettingsTest, EveryPercentCanBeReachedOneStepAtATime)
 {
-  AudioSettingsState& audioMenu = OpenAudio();
-  MoveTo(audioMenu, MusicVolume);
+  AudioSettingsState& menu = OpenAudio();
+  MoveTo(menu, MusicVolume);
   Press(SDL_SCANCODE_LEFT, 100);
   for (int percent = 1; percent <= 100; ++percent)
   {
     services.KeyDown(SDL_SCANCODE_RIGHT);
-    ASSERT_FLOAT_EQ(audioMenu.GetEditedMusicVolume(), static_cast<float>(percent) / 100.0f) << percent;
+    ASSERT_FLOAT_EQ(menu.GetEditedMusicVolume(), static_cast<float>(percent) / 100.0f) << percent;
     ASSERT_EQ(Mixer().MusicVolume(), percent * 128 / 100) << percent;
   }
 }
@@ -163,8 +163,8 @@ TEST_F(AudioSettingsTest, EveryPercentCanBeReachedOneStepAtATime)
 TEST_F(AudioSettingsTest, MusicSwitchPausesResumesAndStartsTheMusicThatWasNeverStarted)
 {
   PlayMenuMusic();
-  AudioSettingsState& audioMenu = OpenAudio();
-  MoveTo(audioMenu, Music);
+  AudioSettingsState& menu = OpenAudio();
+  MoveTo(menu, Music);
   services.KeyDown(SDL_SCANCODE_RETURN);
   EXPECT_FALSE(GetFramework().mMusicOn);
   EXPECT_TRUE(Mixer().PausedMusic());
@@ -172,7 +172,7 @@ TEST_F(AudioSettingsTest, MusicSwitchPausesResumesAndStartsTheMusicThatWasNeverS
   EXPECT_TRUE(GetFramework().mMusicOn);
   EXPECT_FALSE(Mixer().PausedMusic()) << "resumed where it stopped";
   services.KeyDown(SDL_SCANCODE_RETURN);
-  MoveTo(audioMenu, OK);
+  MoveTo(menu, OK);
   services.KeyDown(SDL_SCANCODE_RETURN);
   EXPECT_FALSE(Settings().musicEnabled);
   EXPECT_NE(ReadSettingsFile().find("MusicEnabled=false"), std::string::npos);
@@ -194,14 +194,14 @@ TEST_F(AudioSettingsTest, MusicSwitchPausesResumesAndStartsTheMusicThatWasNeverS
 
 TEST_F(AudioSettingsTest, EffectsSwitchedOffAndConfirmedAreSilentEvenAfterAnEarlierPreview)
 {
-  AudioSettingsState& audioMenu = OpenAudio();
-  MoveTo(audioMenu, SoundEffects);
+  AudioSettingsState& menu = OpenAudio();
+  MoveTo(menu, SoundEffects);
   services.KeyDown(SDL_SCANCODE_RETURN);
   EXPECT_FALSE(GetFramework().mSFXOn);
   EXPECT_FALSE(SoundPlaying()) << "switching off stops the effects";
   services.KeyDown(SDL_SCANCODE_DOWN);
   EXPECT_TRUE(SoundPlaying()) << "while the stored setting is on, effects still sound";
-  MoveTo(audioMenu, OK);
+  MoveTo(menu, OK);
   services.KeyDown(SDL_SCANCODE_RETURN);
   EXPECT_FALSE(Settings().sfxEnabled);
   SilenceSounds();
@@ -230,15 +230,15 @@ TEST_F(AudioSettingsTest, EffectsSwitchedOffAndConfirmedAreSilentEvenAfterAnEarl
 
 TEST_F(AudioSettingsTest, TheMenuIsDrawnWithItsValues)
 {
-  AudioSettingsState& audioMenu = OpenAudio();
-  MoveTo(audioMenu, MusicVolume);
+  AudioSettingsState& menu = OpenAudio();
+  MoveTo(menu, MusicVolume);
   services.Render();
   services.SaveShotIfAsked("audio_settings");
   const std::vector<std::uint8_t> before = services.ReadFrame();
   services.KeyDown(SDL_SCANCODE_LEFT);
   services.Render();
   EXPECT_FALSE(services.ReadFrame() == before) << "the knob and the figure move";
-  EXPECT_EQ(audioMenu.GetMusicSliderPosition(), 120) << "74 percent of 162 pixels";
+  EXPECT_EQ(menu.GetMusicSliderPosition(), 120) << "74 percent of 162 pixels";
 }
 
 namespace
