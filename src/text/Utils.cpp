@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <regex>
+#include <utility>
 
 namespace Vellmarch::Utils
 {
@@ -135,6 +136,21 @@ namespace Vellmarch::Utils
     return std::regex_replace(text, std::regex(expression), replacement);
   }
 
+  // Latin-9 keeps Latin-1's layout but swaps eight of its signs for letters from
+  // above U+00FF; those letters must land on their own bytes, not on the low byte of
+  // their code point (U+0152 would otherwise become "R" and never survive a save).
+  static char Latin9ByteOf(unsigned codePoint)
+  {
+    static constexpr std::pair<unsigned, unsigned char> Moved[] = {
+        {0x0160, 0xA6}, {0x0161, 0xA8}, {0x017D, 0xB4}, {0x017E, 0xB8},
+        {0x0152, 0xBC}, {0x0153, 0xBD}, {0x0178, 0xBE},
+    };
+    for (const auto& [moved, byte] : Moved)
+      if (codePoint == moved)
+        return static_cast<char>(byte);
+    return codePoint <= 0xFF ? static_cast<char>(codePoint) : '?';
+  }
+
   std::string UTF8ToLatin9(const std::string& text)
   {
     std::string out;
@@ -156,7 +172,7 @@ namespace Vellmarch::Utils
         const auto next = static_cast<unsigned char>(text[i + 1]);
         if (IsContinuationByte(next))
         {
-          out += static_cast<char>(((byte & 0x1F) << 6 | (next & 0x3F)) & 0xFF);
+          out += Latin9ByteOf(static_cast<unsigned>((byte & 0x1F) << 6 | (next & 0x3F)));
           ++i;
         }
         // Otherwise the lead is dropped and the next byte starts a new character.

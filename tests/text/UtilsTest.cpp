@@ -76,6 +76,9 @@ TEST(Utils, UTF8ToLatin9)
        "A"},
       {"end\xC3", "end?"},
       {"\x80\xC0\xC1", "???"},
+      // Latin-9's letters from above U+00FF get their own bytes; other letters there cannot be drawn.
+      {"\xC5\xA0\xC5\xA1\xC5\xBD\xC5\xBE\xC5\x92\xC5\x93\xC5\xB8", "\xA6\xA8\xB4\xB8\xBC\xBD\xBE"},
+      {"\xC4\x80\xDF\xBF", "??"},
   };
   for (const auto& [utf8, latin9] : cases)
     EXPECT_EQ(Utils::UTF8ToLatin9(utf8), latin9) << utf8;
@@ -111,7 +114,7 @@ TEST(Utils, UnicodeEscapes)
 
 TEST(Utils, PlayerNamesSurviveTheSaveGameRoundTrip)
 {
-  const std::string typed = "Zo\xEB \xA4";
+  const std::string typed = "Zo\xEB \xA4 \xBC\xA6";
   const std::string utf8 = Utils::ConvertUnicodeEscapes(Utils::Latin9ToUTF8(typed));
   EXPECT_EQ(Utils::UTF8ToLatin9(Utils::ConvertUnicodeEscapes(Utils::UTF8ToUnicodeEscape(utf8))), typed);
 }
