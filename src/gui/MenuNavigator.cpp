@@ -39,6 +39,19 @@ namespace Vellmarch
     mCurrentMenuItem = firstEnabled == end ? 0 : static_cast<int>(firstEnabled - gui.mWidgets.begin());
   }
 
+  MenuNavigator::Request MenuNavigator::HandleMenuEvent(const SDL_Event& event)
+  {
+    if (!HandleNavigation(event))
+      HandleButtonLineNavigation(event);
+    UpdateSelection();
+    if (IsBack(event))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      return Request::Back;
+    }
+    return IsActivation(event) ? Request::Activate : Request::None;
+  }
+
   bool MenuNavigator::HandleNavigation(const SDL_Event& event)
   {
     if (mModalDialogShown || mNumberOfMenuItems == 0)

@@ -34,6 +34,20 @@ namespace Vellmarch
     // Moves over the first numberOfItems widgets only (at most the GUI's widgets).
     MenuNavigator(StateContext* context, GUI& gui, Edges edges, int numberOfItems);
 
+    // What an event asks of the screen once the shared handling is done.
+    enum class Request : std::uint8_t
+    {
+      None = 0,
+      // Escape or East: "selected.wav" has played, the screen leaves.
+      Back = 1,
+      // Return or South on the selected item (no sound played yet).
+      Activate = 2
+    };
+
+    // The turn every menu screen takes for an event while none of its dialogs is open:
+    // moves the cursor (sideways too over an OK/Cancel line), puts the selection into the
+    // GUI and answers what the screen has to do.
+    Request HandleMenuEvent(const SDL_Event& event);
     // Up (key or D-pad) moves up, Down moves down, each with "select.wav"; answers whether
     // the event was one of them. Nothing moves while a dialog is open.
     bool HandleNavigation(const SDL_Event& event);

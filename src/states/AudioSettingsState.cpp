@@ -101,14 +101,8 @@ namespace Vellmarch
 
   bool AudioSettingsState::HandleEvents(const SDL_Event& event)
   {
-    if (!mNavigator->HandleNavigation(event))
-      mNavigator->HandleButtonLineNavigation(event);
-    if (MenuNavigator::IsBack(event))
-    {
-      MenuSound::Play(mContext, MenuSound::Selected);
+    if (mNavigator->HandleMenuEvent(event) == MenuNavigator::Request::Back)
       RequestStateRemoval();
-    }
-    mNavigator->UpdateSelection();
 
     // The items are known by their position in the menu file.
     for (int position = 0; position < NumberOfItems; ++position)

@@ -54,17 +54,17 @@ namespace Vellmarch
       return false;
     }
 
-    mNavigator->HandleNavigation(event);
-    if (MenuNavigator::IsBack(event))
+    switch (mNavigator->HandleMenuEvent(event))
     {
-      MenuSound::Play(mContext, MenuSound::Selected);
+    case MenuNavigator::Request::Back:
       RequestStateRemoval();
-    }
-    mNavigator->UpdateSelection();
-    if (MenuNavigator::IsActivation(event))
-    {
+      break;
+    case MenuNavigator::Request::Activate:
       MenuSound::Play(mContext, MenuSound::Selected);
       ActivateSelectedItem();
+      break;
+    case MenuNavigator::Request::None:
+      break;
     }
     return false;
   }

@@ -67,17 +67,17 @@ namespace Vellmarch
       return false;
     }
 
-    mNavigator->HandleNavigation(event);
-    if (MenuNavigator::IsBack(event))
+    switch (mNavigator->HandleMenuEvent(event))
     {
-      MenuSound::Play(mContext, MenuSound::Selected);
+    case MenuNavigator::Request::Back:
       RequestStatePurge();
-    }
-    mNavigator->UpdateSelection();
-    if (MenuNavigator::IsActivation(event))
-    {
+      break;
+    case MenuNavigator::Request::Activate:
       MenuSound::Play(mContext, MenuSound::Selected);
       ActivateSelectedItem();
+      break;
+    case MenuNavigator::Request::None:
+      break;
     }
     return false;
   }

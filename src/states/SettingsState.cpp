@@ -49,14 +49,10 @@ namespace Vellmarch
 
   bool SettingsState::HandleEvents(const SDL_Event& event)
   {
-    mNavigator->HandleNavigation(event);
-    if (MenuNavigator::IsBack(event))
-    {
-      MenuSound::Play(mContext, MenuSound::Selected);
+    const MenuNavigator::Request request = mNavigator->HandleMenuEvent(event);
+    if (request == MenuNavigator::Request::Back)
       RequestStateRemoval();
-    }
-    mNavigator->UpdateSelection();
-    if (!MenuNavigator::IsActivation(event))
+    if (request != MenuNavigator::Request::Activate)
       return false;
 
     // The items are known by their position in the menu file.
