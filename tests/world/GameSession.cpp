@@ -18,8 +18,6 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -198,39 +196,5 @@ namespace Vellmarch::Test
     stbi_write_png((folder / (name + ".png")).string().c_str(), width, height, 4, frame.data(), width * 4);
     // Something besides the background covers at least a few lines of text.
     return static_cast<int>(frame.size() / 4) - background > 2000;
-  }
-
-  std::string GameSession::ReadWithPython(const std::filesystem::path& path)
-  {
-    static const char* const Script = R"(import sys
-import bson
-from bson.timestamp import Timestamp
-
-def shown(value):
-    if isinstance(value, Timestamp):
-        return "u64:%d" % ((value.time << 32) | value.inc)
-    if type(value).__name__ == "Int64":
-        return "i64:%d" % value
-    if isinstance(value, int):
-        return "i32:%d" % value
-    return "str:" + value
-
-with open(sys.argv[1], "rb") as file:
-    document = bson.decode(file.read())
-sys.stdout.buffer.write(";".join(k + "=" + shown(v) for k, v in sorted(document.items())).encode("utf-8"))
-)";
-    const std::filesystem::path script = std::filesystem::absolute("read_bson.py");
-    std::ofstream(script, std::ios::binary) << Script;
-    const std::string command =
-        "/usr/bin/python3 '" + script.string() + "' '" + std::filesystem::absolute(path).string() + "' 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-      return output;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-      output += buffer.data();
-    pclose(pipe);
-    return output;
   }
 }

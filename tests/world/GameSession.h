@@ -79,10 +79,6 @@ namespace Vellmarch::Test
     // but one flat colour.
     bool SaveScreenshot(const std::string& name);
 
-    // The file as Debian's Python BSON codec reads it: sorted "key=kind:value" pairs, kinds
-    // i64 (int64), u64 (the unsigned timestamp element), i32 and str.
-    static std::string ReadWithPython(const std::filesystem::path& path);
-
     std::vector<StateTypes> mCreated;
     // Every screen built, in order, and those not yet destroyed.
     std::vector<State*> mBuilt;

@@ -11,6 +11,7 @@
 #include "states/MainMenuState.h"
 #include "states/MapCompletedState.h"
 #include "states/PlayState.h"
+#include "support/PythonBSON.h"
 #include "text/Utils.h"
 #include "world/Map.h"
 
@@ -180,7 +181,7 @@ TEST_F(PlayStateTest, LeavingForTheMainMenuSavesAndContinueResumesThere)
   ChooseInPauseMenu(MainMenuItem);
   EXPECT_EQ(Find<PlayState>(), nullptr);
   MainMenuState& menu = Top<MainMenuState>();
-  EXPECT_EQ(ReadWithPython("save/game.vlms"), "MapID=i64:2;PlayerName=str:Zo\xC3\xAB;State=str:ContinueGame;"
+  EXPECT_EQ(ReadBSONWithPython("save/game.vlms"), "MapID=i64:2;PlayerName=str:Zo\xC3\xAB;State=str:ContinueGame;"
                                               "TotalMoves=i64:" + std::to_string(first.moves) +
                                                   ";TotalPushes=i64:" + std::to_string(first.pushes));
 

@@ -3,13 +3,12 @@
 // the files with an independent BSON reader.
 #include "kelJSON/ExpectThrowMessage.h"
 #include "kelJSON/kelJSONStream.h"
+#include "support/PythonBSON.h"
 #include "support/TempDirectory.h"
 #include "world/SaveGameFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,39 +32,6 @@ namespace
     {
       std::ifstream in(path, std::ios::binary);
       return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    // The document as Debian's Python BSON codec reads it: sorted "key=kind:value" pairs, with
-    // the kinds i64 (int64), u64 (the unsigned timestamp element), i32 and str.
-    std::string ReadWithPython(const fs::path& path) const
-    {
-      const fs::path script = folder.Write("read_bson.py", R"(import sys
-import bson
-from bson.timestamp import Timestamp
-
-def shown(value):
-    if isinstance(value, Timestamp):
-        return "u64:%d" % ((value.time << 32) | value.inc)
-    if type(value).__name__ == "Int64":
-        return "i64:%d" % value
-    if isinstance(value, int):
-        return "i32:%d" % value
-    return "str:" + value
-
-with open(sys.argv[1], "rb") as file:
-    document = bson.decode(file.read())
-sys.stdout.buffer.write(";".join(k + "=" + shown(v) for k, v in sorted(document.items())).encode("utf-8"))
-)");
-      const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + path.string() + "' 2>&1";
-      std::string output;
-      FILE* pipe = popen(command.c_str(), "r");
-      if (!pipe)
-        return output;
-      std::array<char, 512> buffer{};
-      while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        output += buffer.data();
-      pclose(pipe);
-      return output;
     }
 
     GameProgress Progress(unsigned mapID, unsigned moves, unsigned pushes, unsigned currentMoves = 0,
@@ -102,14 +68,14 @@ TEST_F(SaveGameFilesTest, GameEndWritesSaveAndHighscoreAsTheRulesSay)
   for (const auto& entry : cases)
   {
     SaveGameFiles::WriteOnGameEnd(entry.progress);
-    EXPECT_EQ(ReadWithPython("save/game.vlms"), entry.save);
-    EXPECT_EQ(ReadWithPython("high/score.vlmhs"), entry.highscore);
+    EXPECT_EQ(ReadBSONWithPython("save/game.vlms"), entry.save);
+    EXPECT_EQ(ReadBSONWithPython("high/score.vlmhs"), entry.highscore);
   }
 
   // Left during map 1: a save, but the highscore of the earlier game stays.
   const std::string highscore = Contents("high/score.vlmhs");
   SaveGameFiles::WriteOnGameEnd(Progress(1, 0, 0, 3, 1));
-  EXPECT_EQ(ReadWithPython("save/game.vlms"),
+  EXPECT_EQ(ReadBSONWithPython("save/game.vlms"),
             "MapID=i64:1;PlayerName=str:J\xC3\xBCrgen ^C;State=str:ContinueGame;TotalMoves=i64:0;TotalPushes=i64:0");
   EXPECT_EQ(Contents("high/score.vlmhs"), highscore);
 }

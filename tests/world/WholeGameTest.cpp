@@ -17,6 +17,7 @@
 #include "states/MapCompletedState.h"
 #include "states/NewGameState.h"
 #include "states/PlayState.h"
+#include "support/PythonBSON.h"
 #include "text/FontManager.h"
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
@@ -152,12 +153,12 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughEveryMapToTheMainMenu)
 
   // The save continues at the start of the last map; the highscore holds the whole game.
   const std::string name = "PlayerName=str:" + NameUTF8;
-  EXPECT_EQ(ReadWithPython("save/game.vlms"), "MapID=i64:2;" + name + ";State=str:ContinueGame;TotalMoves=i64:" +
+  EXPECT_EQ(ReadBSONWithPython("save/game.vlms"), "MapID=i64:2;" + name + ";State=str:ContinueGame;TotalMoves=i64:" +
                                                   std::to_string(first.moves) +
                                                   ";TotalPushes=i64:" + std::to_string(first.pushes));
   const std::uint32_t moves = first.moves + second.moves;
   const std::uint32_t pushes = first.pushes + second.pushes;
-  EXPECT_EQ(ReadWithPython("high/score.vlmhs"), "Highscore=u64:" + std::to_string(2 + moves + pushes) +
+  EXPECT_EQ(ReadBSONWithPython("high/score.vlmhs"), "Highscore=u64:" + std::to_string(2 + moves + pushes) +
                                                     ";MapID=u64:2;" + name + ";TotalMoves=u64:" +
                                                     std::to_string(moves) + ";TotalPushes=u64:" +
                                                     std::to_string(pushes));
