@@ -187,6 +187,9 @@ namespace kelJSON
         name = std::to_string(container.mElementCount++);
       else
         name = *tokens[i++].mValue;
+      // A name ends at its first 0x00, so the reader would take the rest for the value.
+      if (name.find('\0') != std::string::npos)
+        throw std::runtime_error("BSON element name contains a NUL byte!");
 
       const kelJSONToken kind = WrittenKind(tokens[i].mToken);
       buffer.push_back(ElementType(kind));

@@ -65,6 +65,23 @@ TEST_F(StateManagerTest, TwoCreationsInOneBatchPushBoth)
                                       "Settings leave covered", "Controls create", "Controls enter"));
 }
 
+TEST_F(StateManagerTest, CreationsAndRemovalsInOneBatchApplyInTheOrderAsked)
+{
+  Build({StateTypes::MainMenu});
+  manager->RequestStateCreation(StateTypes::Settings);
+  manager->RequestStateRemoval();
+  manager->ProcessPendingStateRequests();
+  EXPECT_THAT(script.log, ElementsAre("MainMenu leave covered", "Settings create", "Settings enter",
+                                      "Settings leave removed", "Settings destroy", "MainMenu enter"));
+
+  script.log.clear();
+  manager->RequestStateRemoval();
+  manager->RequestStateCreation(StateTypes::Credits);
+  manager->ProcessPendingStateRequests();
+  EXPECT_THAT(script.log,
+              ElementsAre("MainMenu leave removed", "MainMenu destroy", "Credits create", "Credits enter"));
+}
+
 TEST_F(StateManagerTest, RemovalLeavesDestroysAndReentersTheUncoveredStateWithoutData)
 {
   Build({StateTypes::MainMenu, StateTypes::Settings});

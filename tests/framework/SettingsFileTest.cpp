@@ -1,14 +1,13 @@
 #include "framework/Framework.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <sys/resource.h>
 
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
@@ -49,28 +48,6 @@ namespace
       return "";
     return file.substr(begin + 12, end - begin - 12);
   }
-
-  // Writes beyond `bytes` fail as on a full disk, for this process only (root included).
-  class FileSizeLimit
-  {
-  public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-      getrlimit(RLIMIT_FSIZE, &mPrevious);
-      mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{bytes, mPrevious.rlim_max};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-      setrlimit(RLIMIT_FSIZE, &mPrevious);
-      std::signal(SIGXFSZ, mPreviousHandler);
-    }
-
-  private:
-    rlimit mPrevious{};
-    void (*mPreviousHandler)(int) = nullptr;
-  };
 
   class SettingsFileTest : public ::testing::Test
   {
@@ -146,6 +123,53 @@ TEST_F(SettingsFileTest, ValuesOutsideTheirRangeFallBackToDefaults)
   EXPECT_TRUE(Settings().windowedMode);
   EXPECT_EQ(actions.at(Utils::PlayerActionType::MoveForward).key, 26);
   EXPECT_EQ(actions.at(Utils::PlayerActionType::RestartMap).button, 6);
+}
+
+TEST_F(SettingsFileTest, ValuesOnTheirLimitsAreKept)
+{
+  const std::string file = std::string("[Audio]\r\nMusicVolume=0\r\nSFXVolume=0\r\n") +
+                           "[Controls]\r\n1=Key=512,Button=26\r\n2=Key=-1,Button=-1\r\n3=Key=0,Button=0\r\n"
+                           "4=Key=1,Button=1\r\n5=Key=2,Button=2\r\n6=Key=3,Button=3\r\n7=Key=4,Button=4\r\n"
+                           "[Video]\r\nFOV=120\r\nWidth=1\r\nHeight=1\r\nRefreshRate=1\r\n";
+  ASSERT_EQ(Load(file), "");
+  EXPECT_EQ(Settings().fov, 120);
+  EXPECT_FLOAT_EQ(Settings().musicVolume, 0.0f);
+  EXPECT_FLOAT_EQ(Settings().sfxVolume, 0.0f);
+  EXPECT_EQ(Settings().width, 1);
+  EXPECT_EQ(Settings().height, 1);
+  EXPECT_EQ(Settings().refreshRate, 1);
+  EXPECT_EQ(actions.at(Utils::PlayerActionType::MoveForward).key, 512);
+  EXPECT_EQ(actions.at(Utils::PlayerActionType::MoveForward).button, 26);
+  EXPECT_EQ(actions.at(Utils::PlayerActionType::MoveBackward).key, -1);
+  EXPECT_EQ(actions.at(Utils::PlayerActionType::MoveBackward).button, -1);
+
+  ASSERT_EQ(Load(std::string("[Audio]\r\nMusicVolume=1\r\n") + SevenControls), "");
+  EXPECT_FLOAT_EQ(Settings().musicVolume, 1.0f);
+
+  // Both ends of each range, and just outside, against a default that is neither.
+  const struct
+  {
+    const char* name;
+    Framework::SettingValue value;
+    bool kept;
+  } limits[] = {
+      {"FOV", 60, true},         {"FOV", 120, true},       {"FOV", 59, false},  {"FOV", 121, false},
+      {"Width", 1, true},        {"Width", 0, false},      {"Height", 1, true}, {"RefreshRate", 0, false},
+      {"MusicVolume", 0.0f, true}, {"MusicVolume", 1.0f, true}, {"SFXVolume", -0.0001f, false},
+      {"SFXVolume", 1.0001f, false},
+  };
+  for (const auto& limit : limits)
+  {
+    SCOPED_TRACE(limit.name);
+    const bool isVolume = std::holds_alternative<float>(limit.value);
+    const Framework::SettingValue fallback = isVolume ? Framework::SettingValue(0.5f) : Framework::SettingValue(90);
+    std::optional<Framework::SettingValue> value = limit.value;
+    if (isVolume)
+      framework.DefaultAudioGameSettingValues(limit.name, fallback, value);
+    else
+      framework.DefaultVideoGameSettingValues(limit.name, fallback, value);
+    EXPECT_EQ(*value, limit.kept ? limit.value : fallback);
+  }
 }
 
 TEST_F(SettingsFileTest, BrokenFilesStopStartUpWithTheReason)

@@ -150,6 +150,26 @@ TEST(kelJSONBSON, UnsignedValuesBeyondInt32AreRefused)
                        std::out_of_range, "stoi");
 }
 
+TEST(kelJSONBSON, NamesWithANulByteAreRefusedBeforeTheyAreStored)
+{
+  // The JSON reader keeps an escaped NUL inside a name; BSON names end at the first 0x00.
+  kelJSONStream stream;
+  kelJSONData document;
+  ASSERT_TRUE(stream.ParseContent(R"({"ok": 1, "a\u0000b": 2})", document));
+  kelJSONBytes body;
+  EXPECT_THROW_MESSAGE(stream.ConvertJSONToBSON(document, body), std::runtime_error,
+                       "BSON element name contains a NUL byte!");
+
+  kelJSONData trailing(kelJSONDataType::Object);
+  trailing.insert(std::string("name\0", 5), UIntValue(1));
+  EXPECT_THROW_MESSAGE(stream.ConvertJSONToBSON(trailing, body), std::runtime_error,
+                       "BSON element name contains a NUL byte!");
+
+  // Inside a string value a NUL byte is fine: the value carries its length.
+  auto text = Value(kelJSONDataType::String, [](kelJSONValue& v) { v = std::string("a\0b", 3); });
+  EXPECT_EQ(ReadBack(SingleMember(text))["v"].toString(), std::string("a\0b", 3));
+}
+
 TEST(kelJSONBSON, ArrayElementsAreNamedByDecimalPosition)
 {
   auto array = std::make_shared<kelJSONData>(kelJSONDataType::Array);

@@ -3,6 +3,7 @@
 #include "RenderTestSupport.h"
 #include "render/Program.h"
 #include "support/GLTestContext.h"
+#include "support/RepeatUntil.h"
 #include "support/TempDirectory.h"
 
 #include <SDL3/SDL_timer.h>
@@ -192,8 +193,8 @@ namespace
     first.CreateTransform(Transform());
     first.mMoveState = Shape::MoveState::Start;
     first.mMoveDirection = ShapeDirection::East;
-    while (first.mMoveState != Shape::MoveState::Finished)
-      first.Update(Ticks(0.1));
+    ASSERT_TRUE(RepeatUntil([&] { return first.mMoveState == Shape::MoveState::Finished; },
+                            [&] { first.Update(Ticks(0.1)); }, 100));
 
     Shape second({5.0f, 5.0f});
     Transform at;

@@ -2,6 +2,7 @@
 // a save game and a highscore, what each item does, the dialogs, and the highscore shown
 // exactly as the player typed the name.
 #include "StateTestSupport.h"
+#include "support/RepeatUntil.h"
 
 #include "gui/GUI.h"
 #include "kelJSON/ExpectThrowMessage.h"
@@ -53,8 +54,7 @@ namespace
 
     void MoveTo(int position)
     {
-      while (Selected() != position)
-        services.KeyDown(SDL_SCANCODE_DOWN);
+      ASSERT_TRUE(RepeatUntil([&] { return Selected() == position; }, [&] { services.KeyDown(SDL_SCANCODE_DOWN); }, 16));
     }
 
   private:

@@ -113,6 +113,8 @@ namespace Vellmarch::Test
       Update(map);
       ++updates;
     }
+    if (busy())
+      ADD_FAILURE() << "the map does not come to rest within " << limit << " updates";
     return updates;
   }
 

@@ -3,6 +3,7 @@
 // a paused map; a restart that keeps the name and the totals; and a saved game continued
 // at its map with its totals.
 #include "GameSession.h"
+#include "support/RepeatUntil.h"
 
 #include "core/StateContext.h"
 #include "core/StateManager.h"
@@ -69,8 +70,8 @@ namespace
     void ChooseInPauseMenu(int item)
     {
       IngameState& menu = Top<IngameState>();
-      while (menu.GetNavigator().GetCurrentMenuItem() != item)
-        services.KeyDown(SDL_SCANCODE_DOWN);
+      ASSERT_TRUE(RepeatUntil([&] { return menu.GetNavigator().GetCurrentMenuItem() == item; },
+                              [&] { services.KeyDown(SDL_SCANCODE_DOWN); }, 16));
       services.KeyDown(SDL_SCANCODE_RETURN);
     }
   };

@@ -3,6 +3,7 @@
 // the files with an independent BSON reader.
 #include "kelJSON/ExpectThrowMessage.h"
 #include "kelJSON/kelJSONStream.h"
+#include "support/FileSizeLimit.h"
 #include "support/PythonBSON.h"
 #include "support/TempDirectory.h"
 #include "world/SaveGameFiles.h"
@@ -153,6 +154,21 @@ TEST_F(SaveGameFilesTest, AFailedWriteKeepsThePreviousFile)
   EXPECT_EQ(Contents("high/score.vlmhs"), highscore);
   fs::remove("save/game.vlms.tmp");
   fs::remove("high/score.vlmhs.tmp");
+
+  // A disk that fills while the new file is written, and a folder that is a file (what a
+  // read-only folder would do; root writes into those anyway): the previous files stay.
+  {
+    FileSizeLimit fullAfter(16);
+    EXPECT_FALSE(SaveGameFiles::WriteDocument("save/game.vlms", SaveGameFiles::SaveGameDocument(Progress(5, 1, 1))));
+    EXPECT_FALSE(
+        SaveGameFiles::WriteDocument("high/score.vlmhs", SaveGameFiles::HighscoreDocument(Progress(5, 1, 1))));
+  }
+  EXPECT_EQ(Contents("save/game.vlms"), save);
+  EXPECT_EQ(Contents("high/score.vlmhs"), highscore);
+  EXPECT_FALSE(fs::exists("save/game.vlms.tmp"));
+  folder.Write("blocked", "a file");
+  EXPECT_FALSE(SaveGameFiles::WriteDocument("blocked/game.vlms", SaveGameFiles::SaveGameDocument(Progress(5, 1, 1))));
+  EXPECT_EQ(Contents("blocked"), "a file");
 
   // A folder where the file belongs cannot be replaced; no temporary file is left behind.
   fs::remove("save/game.vlms");

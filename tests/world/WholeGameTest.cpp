@@ -3,6 +3,7 @@
 // map's numbers, the game-over screen, and back in the main menu the save game, the
 // highscore and the highscore dialog. Screenshots of each screen land in the build tree.
 #include "GameSession.h"
+#include "support/RepeatUntil.h"
 
 #include "core/StateContext.h"
 #include "framework/Framework.h"
@@ -165,8 +166,8 @@ TEST_F(WholeGameTest, ANewGameIsPlayedThroughEveryMapToTheMainMenu)
 
   EXPECT_FALSE(menu.GetGUI().mWidgets[1]->isDisabled) << "Continue";
   EXPECT_FALSE(menu.GetGUI().mWidgets[HighscoreItem]->isDisabled) << "Highscore";
-  while (menu.GetNavigator().GetCurrentMenuItem() != HighscoreItem)
-    services.KeyDown(SDL_SCANCODE_DOWN);
+  ASSERT_TRUE(RepeatUntil([&] { return menu.GetNavigator().GetCurrentMenuItem() == HighscoreItem; },
+                          [&] { services.KeyDown(SDL_SCANCODE_DOWN); }, 16));
   services.KeyDown(SDL_SCANCODE_RETURN);
   ASSERT_TRUE(menu.GetNavigator().IsModalDialogShown());
   EXPECT_TRUE(SaveScreenshot("highscore"));
@@ -181,8 +182,8 @@ TEST_F(WholeGameTest, TheCreditsRiseOverABlackWindow)
 {
   services.Start(StateTypes::MainMenu);
   MainMenuState& menu = Top<MainMenuState>();
-  while (menu.GetNavigator().GetCurrentMenuItem() != CreditsItem)
-    services.KeyDown(SDL_SCANCODE_DOWN);
+  ASSERT_TRUE(RepeatUntil([&] { return menu.GetNavigator().GetCurrentMenuItem() == CreditsItem; },
+                          [&] { services.KeyDown(SDL_SCANCODE_DOWN); }, 16));
   services.KeyDown(SDL_SCANCODE_RETURN);
   Top<CreditsState>();
   // Eight seconds at once: the list rises 400 pixels into the window.
