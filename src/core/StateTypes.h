@@ -17,6 +17,7 @@ namespace Vellmarch
     Play = 7,
     Ingame = 8,
     MapCompleted = 9,
-    GameOver = 10
+    GameOver = 10,
+    CustomLevels = 11
   };
 }

@@ -111,6 +111,13 @@ namespace Vellmarch
           mNavigator->ShowModalDialog(dialog);
       break;
     case Item::MainMenu:
+      if (mReturnsToCustomLevels)
+      {
+        // This menu, then the play state: the picker below them shows again.
+        RequestStateRemoval();
+        RequestStateRemoval();
+        break;
+      }
       RequestStatePurge();
       RequestStateCreation(StateTypes::MainMenu);
       break;
@@ -137,9 +144,14 @@ namespace Vellmarch
     glEnable(GL_DEPTH_TEST);
   }
 
-  void IngameState::Enter(std::optional<kelJSON::kelJSONData>)
+  void IngameState::Enter(std::optional<kelJSON::kelJSONData> data)
   {
     mIsVisible = true;
+    if (data && data->contains("ReturnTo") && (*data)["ReturnTo"].toString() == "CustomLevels")
+    {
+      mReturnsToCustomLevels = true;
+      mGUI->mWidgets.at(static_cast<std::size_t>(Item::MainMenu))->labelID = "BackToLevels";
+    }
   }
 
   void IngameState::Leave(bool)

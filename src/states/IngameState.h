@@ -1,5 +1,5 @@
 // The pause menu over the darkened map: resume, settings, how to play and back to the main
-// menu. While it is open the play state below is drawn but neither updated nor given events.
+// menu (or, over a custom level, back to the level picker). While it is open the play state below is drawn but neither updated nor given events.
 #pragma once
 
 #include "core/State.h"
@@ -58,5 +58,7 @@ namespace Vellmarch
     TextureHandle* mModalDialogTexture = nullptr;
     TextureHandle* mBackgroundTexture = nullptr;
     bool mIsVisible = true;
+    // Opened over a level played on its own: the last item leads back to the level picker.
+    bool mReturnsToCustomLevels = false;
   };
 }

@@ -120,6 +120,9 @@ namespace Vellmarch
       RequestStateCreation(StateTypes::Play, saveGame);
       break;
     }
+    case Item::CustomLevels:
+      RequestStateCreation(StateTypes::CustomLevels);
+      break;
     case Item::Settings:
     {
       kelJSON::kelJSONData data;

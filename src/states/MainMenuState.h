@@ -39,13 +39,14 @@ namespace Vellmarch
     {
       NewGame = 0,
       Continue = 1,
-      Settings = 2,
-      Highscore = 3,
-      HowToPlay = 4,
-      Credits = 5,
-      Quit = 6
+      CustomLevels = 2,
+      Settings = 3,
+      Highscore = 4,
+      HowToPlay = 5,
+      Credits = 6,
+      Quit = 7
     };
-    static constexpr int NumberOfItems = 7;
+    static constexpr int NumberOfItems = 8;
     static constexpr std::uint32_t HowToPlayDialogID = 1;
     static constexpr std::uint32_t HighscoreDialogID = 2;
 

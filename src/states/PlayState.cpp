@@ -24,6 +24,9 @@ namespace Vellmarch
   {
     const glm::vec4 White(255.0f, 255.0f, 255.0f, 255.0f);
     const std::string GameMusic = "ingame.ogg";
+    const std::string DefinitionBasePath = "data/base/";
+    // A custom level is the only map of its game.
+    constexpr unsigned CustomLevelMapID = 1;
 
     // Stored in 32 bits, as the counters are.
     std::uint32_t NumberOf(const kelJSON::kelJSONData& data, const char* key)
@@ -46,7 +49,7 @@ namespace Vellmarch
 
   PlayState::~PlayState()
   {
-    if (mMap)
+    if (mMap && !mCustomLevel)
     {
       GameProgress progress;
       progress.mapID = mMap->GetMapID();
@@ -75,6 +78,11 @@ namespace Vellmarch
   void PlayState::LoadMap(const unsigned long long& elapsed, unsigned mapID)
   {
     mCurrentMapID = mapID;
+    if (mCustomLevel)
+    {
+      LoadCustomMap(elapsed);
+      return;
+    }
     MapEntry* entry = mMapManager->GetMapEntry(mapID);
     if (!entry)
       throw std::runtime_error("Could not find map entry with ID " + std::to_string(mapID) + "!");
@@ -84,6 +92,23 @@ namespace Vellmarch
     if (!mMap->LoadFromFile(entry->id, entry->filePath + entry->fileName, entry->sourceFilePath,
                             mContext->resourceManager, StateManager::mPlayerActions, elapsed))
       throw std::runtime_error("Could not load map with ID " + std::to_string(mapID) + "!");
+    StartMap();
+  }
+
+  void PlayState::LoadCustomMap(const unsigned long long& elapsed)
+  {
+    mCustomMap = std::make_unique<Map>(mContext, mTicksPerSecond);
+    mMap = mCustomMap.get();
+    ApplyCameraSettings();
+    const std::string title = Utils::UTF8ToUnicodeEscape(mCustomMapDocument["Name"].toString());
+    if (!mMap->LoadFromDocument(CustomLevelMapID, title, mCustomMapDocument, DefinitionBasePath,
+                                mContext->resourceManager, StateManager::mPlayerActions, elapsed))
+      throw std::runtime_error("Could not load custom level " + mCustomLevelKey + "!");
+    StartMap();
+  }
+
+  void PlayState::StartMap()
+  {
     mMap->GetPlayer()->mMoves = 0;
     mMap->GetPlayer()->mPushes = 0;
     const MusicHandle* music = mContext->resourceManager->GetResource<MusicHandle>(ResourceType::Music, GameMusic);
@@ -117,6 +142,16 @@ namespace Vellmarch
     if (data)
     {
       const std::string state = (*data)["State"].toString();
+      if (state == "CustomLevel")
+      {
+        mCustomLevel = true;
+        mCustomMapDocument = (*data)["MapDocument"];
+        mCustomLevelKey = (*data)["ContentKey"].toString();
+        ClearActions();
+        ResetMap("", 0, CustomLevelMapID);
+        ApplyCameraSettings();
+        return;
+      }
       if (state != "NewGame" && state != "ContinueGame")
         throw std::runtime_error("No valid play state: " + state);
       mTotalMoves = NumberOf(*data, "TotalMoves");
@@ -133,6 +168,13 @@ namespace Vellmarch
 
     if (!mMapCompleted)
       return;
+    if (mCustomLevel)
+    {
+      // Back from the map-completed screen: the level was all there was to play.
+      mLeaving = true;
+      RequestStateRemoval();
+      return;
+    }
     if (mGameCompleted)
     {
       // Back from the game-over screen; a pause menu closed before it came changes nothing.
@@ -155,6 +197,14 @@ namespace Vellmarch
 
   void PlayState::OpenIngameMenu()
   {
+    if (mCustomLevel)
+    {
+      kelJSON::kelJSONData data;
+      kelJSON::kelJSONStream().ParseContent(R"({"ReturnTo": "CustomLevels"})", data);
+      RequestStateCreation(StateTypes::Ingame, data);
+      SDL_ShowCursor();
+      return;
+    }
     RequestStateCreation(StateTypes::Ingame);
     SDL_ShowCursor();
   }

@@ -1,10 +1,13 @@
 // Where the maps are played, one after the other: loads each map, turns key and button
 // presses into player actions, drives and draws the map and its HUD, opens the pause menu,
 // hands a solved map to the map-completed screen, ends the game after the last map, and
-// writes the save game and the highscore when it goes.
+// writes the save game and the highscore when it goes. A custom level is played on its own:
+// its map document comes with the state data, and neither the save game nor the highscore
+// is touched.
 #pragma once
 
 #include "core/State.h"
+#include "kelJSON/kelJSONData.h"
 
 #include <SDL3/SDL_timer.h>
 
@@ -31,7 +34,8 @@ namespace Vellmarch
     bool Update(const unsigned long long& delta) override;
     void Render() override;
     // Takes "State", "MapID", "PlayerName", "TotalMoves" and "TotalPushes" when there is data;
-    // without data it is the return from a screen above.
+    // without data it is the return from a screen above. "State" "CustomLevel" takes the
+    // level's "MapDocument" and "ContentKey" instead.
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
 
     void LoadMap(const unsigned long long& elapsed, unsigned mapID);
@@ -43,18 +47,27 @@ namespace Vellmarch
     std::uint32_t GetNumberOfMaps() const { return mNumberOfMaps; }
     std::uint32_t GetCurrentMapID() const { return mCurrentMapID; }
     bool IsGameCompleted() const { return mGameCompleted; }
+    bool IsCustomLevel() const { return mCustomLevel; }
+    // The custom level's stable name by its content ("custom:" and a hash); empty otherwise.
+    const std::string& GetCustomLevelKey() const { return mCustomLevelKey; }
 
   private:
     static void ClearActions();
     // The map's camera follows the field of view setting and the window's shape.
     void ApplyCameraSettings();
     void OpenIngameMenu();
+    // A custom level's map, built from the document of the state data.
+    void LoadCustomMap(const unsigned long long& elapsed);
+    // Counters at zero and the game music, for every map start.
+    void StartMap();
     void HandMapToCompletedScreen();
     // The start values of a surface program for a map frame.
     void PrepareSurfaceProgram(const Program& program) const;
 
     std::unique_ptr<Program> mProgram;
     std::unique_ptr<MapManager> mMapManager;
+    // Owns a custom level's map, which has no entry in the map list.
+    std::unique_ptr<Map> mCustomMap;
     std::unique_ptr<HUD> mHUD;
     Map* mMap = nullptr;
     std::uint64_t mTicksPerSecond;
@@ -67,5 +80,8 @@ namespace Vellmarch
     // The game-over screen was asked for; coming back to this state after it ends the game.
     bool mGameOverRequested = false;
     bool mLeaving = false;
+    bool mCustomLevel = false;
+    kelJSON::kelJSONData mCustomMapDocument;
+    std::string mCustomLevelKey;
   };
 }

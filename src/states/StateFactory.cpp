@@ -3,6 +3,7 @@
 #include "states/AudioSettingsState.h"
 #include "states/ControlsState.h"
 #include "states/CreditsState.h"
+#include "states/CustomLevelsState.h"
 #include "states/GameOverState.h"
 #include "states/IngameState.h"
 #include "states/MainMenuState.h"
@@ -40,6 +41,8 @@ namespace Vellmarch
       return std::make_unique<MapCompletedState>(manager, context);
     case StateTypes::GameOver:
       return std::make_unique<GameOverState>(manager, context);
+    case StateTypes::CustomLevels:
+      return std::make_unique<CustomLevelsState>(manager, context);
     default:
       return nullptr;
     }

@@ -45,7 +45,24 @@ namespace Vellmarch
     mTitle = std::to_string(mapID);
     if (!mMapHandler->Load(path, basePath))
       return false;
+    SetUpLoaded(resources, actions, elapsed);
+    return true;
+  }
 
+  bool Map::LoadFromDocument(std::uint32_t mapID, const std::string& title, const kelJSON::kelJSONData& document,
+                             const std::string& basePath, ResourceManager* resources,
+                             Utils::PlayerActionMap& actions, const unsigned long long& elapsed)
+  {
+    mMapID = mapID;
+    mTitle = title;
+    if (!mMapHandler->LoadDocument(document, basePath))
+      return false;
+    SetUpLoaded(resources, actions, elapsed);
+    return true;
+  }
+
+  void Map::SetUpLoaded(ResourceManager* resources, Utils::PlayerActionMap& actions, const unsigned long long& elapsed)
+  {
     mResourceManager = resources;
     mDecalsConfig = resources->GetResource<ConfigHandle>(ResourceType::ConfigFile, "DecalsConfigFile");
     mFloorDecalsConfig = resources->GetResource<ConfigHandle>(ResourceType::ConfigFile, "FloorDecalsConfigFile");
@@ -64,7 +81,6 @@ namespace Vellmarch
     mPlayer->Update(actions, elapsed);
     DetermineVisibleSectors();
     CheckForAdditionalVisibleSectorsFromPlayersPOV();
-    return true;
   }
 
   bool Map::GetTileIsBlocking(unsigned grid, std::int32_t x, std::int32_t y) const

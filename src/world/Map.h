@@ -65,6 +65,11 @@ namespace Vellmarch
     // be read or does not fit the format. Errors in the built geometry throw.
     bool LoadFromFile(std::uint32_t mapID, const std::string& path, const std::string& basePath,
                       ResourceManager* resources, Utils::PlayerActionMap& actions, const unsigned long long& elapsed);
+    // The same for a map document already in memory, such as an imported level; the HUD
+    // names the map by the title instead of its number.
+    bool LoadFromDocument(std::uint32_t mapID, const std::string& title, const kelJSON::kelJSONData& document,
+                          const std::string& basePath, ResourceManager* resources, Utils::PlayerActionMap& actions,
+                          const unsigned long long& elapsed);
 
     // Geometry (MapGeometry.cpp).
     void GenerateMap();
@@ -139,6 +144,9 @@ namespace Vellmarch
     bool IsSectorVisible(std::uint32_t sectorID) const;
 
   private:
+    // Everything built from a freshly loaded document: resources, lights, player, geometry,
+    // visibility.
+    void SetUpLoaded(ResourceManager* resources, Utils::PlayerActionMap& actions, const unsigned long long& elapsed);
     // Whether the tile holds a value for the parameter of that name in its type's definitions.
     static bool HoldsParam(const TileParamTable& table, const Tile& tile, const std::string& name);
     void GenerateFloorOrCeiling(unsigned layer, std::int32_t x, std::int32_t y, const Tile& tile);

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace kelJSON
+{
+  class kelJSONData;
+}
+
 namespace Vellmarch
 {
   class MapHandler
@@ -35,6 +40,8 @@ namespace Vellmarch
     // Reads a map document; false when it cannot be read or does not fit the format and the
     // definitions. basePath is the folder whose "defs/" holds the stack source files.
     bool Load(const std::string& path, const std::string& basePath);
+    // The same for a document already read, such as a level converted in memory.
+    bool LoadDocument(const kelJSON::kelJSONData& root, const std::string& basePath);
 
     static const TileParamTable& GetTileParams(unsigned layer);
     static std::string GetLayerName(unsigned layer);

@@ -270,6 +270,11 @@ namespace Vellmarch
     // Errors the reader itself raises are left to the caller.
     if (!stream.ParseFile(path, root, kelJSON::kelJSONType::JSON))
       return false;
+    return LoadDocument(root, basePath);
+  }
+
+  bool MapHandler::LoadDocument(const kelJSONData& root, const std::string& basePath)
+  {
     try
     {
       if (!HasHeader(root))

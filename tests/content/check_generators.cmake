@@ -1,6 +1,6 @@
 # Reruns the content generators into a scratch folder and compares their output byte for byte
 # with the committed files, then runs the font, art and audio checks.
-# Called as: cmake -DSOURCE_DIR=... -DWORK_DIR=... -DPYTHON=... -P check_generators.cmake
+# Called as: cmake -DSOURCE_DIR=... -DWORK_DIR=... -DPYTHON=... -DMAPTOOL=... -P check_generators.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -19,7 +19,7 @@ function(expect_same generated committed)
   endif()
 endfunction()
 
-run_tool("${PYTHON}" tools/maptool/maptool.py --out "${WORK_DIR}")
+run_tool("${MAPTOOL}" --out "${WORK_DIR}")
 run_tool("${PYTHON}" tools/gen_resources.py --out "${WORK_DIR}")
 
 file(GLOB generated_maps RELATIVE "${WORK_DIR}/maps" "${WORK_DIR}/maps/*")

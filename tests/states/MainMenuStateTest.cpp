@@ -26,9 +26,12 @@ namespace
   // Item positions in the main menu file.
   constexpr int NewGame = 0;
   constexpr int Continue = 1;
-  constexpr int Settings = 2;
-  constexpr int Highscore = 3;
-  constexpr int HowToPlay = 4;
+  constexpr int CustomLevels = 2;
+  constexpr int Settings = 3;
+  constexpr int Highscore = 4;
+  constexpr int HowToPlay = 5;
+  constexpr int Credits = 6;
+  constexpr int Quit = 7;
 
   class MainMenuTest : public ScreenTest
   {
@@ -66,23 +69,23 @@ TEST_F(MainMenuTest, WithoutFilesContinueAndHighscoreAreGreyAndSkipped)
 {
   StartMenu();
   const GUI& gui = Menu().GetGUI();
-  ASSERT_EQ(gui.mWidgets.size(), 7u);
+  ASSERT_EQ(gui.mWidgets.size(), 8u);
   EXPECT_TRUE(gui.mWidgets[Continue]->isDisabled);
   EXPECT_TRUE(gui.mWidgets[Highscore]->isDisabled);
   EXPECT_EQ(Selected(), NewGame);
 
   std::vector<int> visited;
-  for (int press = 0; press < 6; ++press)
+  for (int press = 0; press < 7; ++press)
   {
     services.KeyDown(SDL_SCANCODE_DOWN);
     visited.push_back(Selected());
   }
-  EXPECT_EQ(visited, (std::vector<int>{Settings, HowToPlay, 5, 6, NewGame, Settings}));
+  EXPECT_EQ(visited, (std::vector<int>{CustomLevels, Settings, HowToPlay, Credits, Quit, NewGame, CustomLevels}));
   services.ButtonDown(SDL_GAMEPAD_BUTTON_DPAD_UP);
   services.ButtonDown(SDL_GAMEPAD_BUTTON_DPAD_UP);
-  EXPECT_EQ(Selected(), 6) << "up from the first item wraps to the last";
+  EXPECT_EQ(Selected(), Quit) << "up from the first item wraps to the last";
   EXPECT_EQ(gui.mSelectedWidgetID, "Quit");
-  EXPECT_TRUE(gui.mWidgets[6]->isActive);
+  EXPECT_TRUE(gui.mWidgets[Quit]->isActive);
   EXPECT_FALSE(gui.mWidgets[NewGame]->isActive);
 }
 
@@ -95,6 +98,7 @@ TEST_F(MainMenuTest, WithFilesContinueAndHighscoreCanBeChosen)
   EXPECT_FALSE(gui.mWidgets[Highscore]->isDisabled);
   services.KeyDown(SDL_SCANCODE_DOWN);
   EXPECT_EQ(Selected(), Continue);
+  services.KeyDown(SDL_SCANCODE_DOWN);
   services.KeyDown(SDL_SCANCODE_DOWN);
   services.KeyDown(SDL_SCANCODE_DOWN);
   EXPECT_EQ(Selected(), Highscore);
@@ -125,17 +129,22 @@ TEST_F(MainMenuTest, ItemsOpenTheirScreens)
   EXPECT_TRUE(SoundPlaying()) << "activation confirms with a sound";
   services.KeyDown(SDL_SCANCODE_ESCAPE);
 
+  MoveTo(CustomLevels);
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(log.created.back(), StateTypes::CustomLevels);
+  services.KeyDown(SDL_SCANCODE_ESCAPE);
+
   MoveTo(Settings);
   services.KeyDown(SDL_SCANCODE_RETURN);
   EXPECT_EQ(log.created.back(), StateTypes::Settings);
   services.KeyDown(SDL_SCANCODE_ESCAPE);
 
-  MoveTo(5);
+  MoveTo(Credits);
   services.ButtonDown(SDL_GAMEPAD_BUTTON_SOUTH);
   EXPECT_EQ(log.created.back(), StateTypes::Credits);
   services.KeyDown(SDL_SCANCODE_ESCAPE);
 
-  MoveTo(6);
+  MoveTo(Quit);
   services.KeyDown(SDL_SCANCODE_RETURN, true);
   EXPECT_FALSE(services.Manager().IsEmpty()) << "a held Return does not activate";
   services.KeyDown(SDL_SCANCODE_RETURN);

@@ -38,8 +38,8 @@ namespace
   const std::string NameEscaped = "Zo\\u00eb ^C\\u";
   const std::string NameDrawn = "Zo\\u00eb \\u005eC\\u005cu";
 
-  constexpr int HighscoreItem = 3;
-  constexpr int CreditsItem = 5;
+  constexpr int HighscoreItem = 4;
+  constexpr int CreditsItem = 6;
 
   class WholeGameTest : public GameSession
   {

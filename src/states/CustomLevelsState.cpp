@@ -1,0 +1,239 @@
+#include "states/CustomLevelsState.h"
+
+#include "core/StateContext.h"
+#include "framework/Framework.h"
+#include "gui/MenuDrawing.h"
+#include "gui/MenuSound.h"
+#include "kelJSON/kelJSONStream.h"
+#include "render/Program.h"
+#include "resources/MusicHandle.h"
+#include "resources/ResourceManager.h"
+#include "text/Font.h"
+#include "text/FontManager.h"
+#include "text/LocalizationManager.h"
+#include "text/Utils.h"
+#include "world/LevelConverter.h"
+
+#include <SDL3/SDL_mouse.h>
+#include <glad/gl.h>
+
+#include <algorithm>
+
+namespace Vellmarch
+{
+  namespace
+  {
+    const std::string Section = "CustomLevels";
+    const std::string MenuMusic = "theme.ogg";
+    const glm::vec4 HeadingColor(128.0f, 128.0f, 128.0f, 255.0f);
+    const glm::vec4 MessageColor(230.0f, 90.0f, 70.0f, 255.0f);
+    constexpr unsigned ListFontSize = 32;
+    constexpr unsigned MessageFontSize = 24;
+    constexpr std::size_t ShownMessages = 4;
+
+    // A text from a player's file, drawn exactly as written.
+    std::string Shown(const std::string& utf8Text)
+    {
+      return Utils::LiteralText(Utils::UTF8ToLatin9(utf8Text));
+    }
+  }
+
+  CustomLevelsState::CustomLevelsState(StateManager* stateManager, StateContext* context,
+                                       const std::filesystem::path& folder)
+    : State(stateManager, context), mLibrary(CustomLevelLibrary::Read(folder)), mMessages(mLibrary.Messages())
+  {
+    mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
+    mQuadMesh.CreateQuadMesh(true);
+    for (std::size_t file = 0; file < mLibrary.Files().size(); ++file)
+    {
+      const CustomLevelFile& levels = mLibrary.Files()[file];
+      auto heading = std::make_shared<GUI::Widget>();
+      heading->id = "File" + std::to_string(file);
+      heading->isDisabled = true;
+      mGUI.mWidgets.push_back(heading);
+      mRows.push_back({file, -1});
+      for (std::size_t level = 0; level < levels.levels.size(); ++level)
+      {
+        auto item = std::make_shared<GUI::Widget>();
+        item->id = "File" + std::to_string(file) + "Level" + std::to_string(level);
+        mGUI.mWidgets.push_back(item);
+        mRows.push_back({file, static_cast<int>(level)});
+      }
+    }
+    mNavigator = std::make_unique<MenuNavigator>(mContext, mGUI);
+    mNavigator->UpdateSelection();
+    SDL_ShowCursor();
+  }
+
+  CustomLevelsState::~CustomLevelsState() = default;
+
+  bool CustomLevelsState::HandleEvents(const SDL_Event& event)
+  {
+    mNavigator->HandleNavigation(event);
+    if (MenuNavigator::IsBack(event))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      RequestStateRemoval();
+      return false;
+    }
+    mNavigator->UpdateSelection();
+    if (MenuNavigator::IsActivation(event) && !mRows.empty())
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      PlaySelectedLevel();
+    }
+    return false;
+  }
+
+  void CustomLevelsState::PlaySelectedLevel()
+  {
+    const Row& row = mRows[static_cast<std::size_t>(mNavigator->GetCurrentMenuItem())];
+    if (row.level < 0)
+      return;
+    const CustomLevelFile& file = mLibrary.Files()[row.file];
+    const TextLevel& level = file.levels[static_cast<std::size_t>(row.level)];
+    if (!mStyle)
+      mStyle = LevelStyle::Load(LevelStyle::DefaultPath);
+    std::string document;
+    try
+    {
+      document = LevelConverter::Convert(level, *mStyle);
+    }
+    catch (const LevelProblem& problem)
+    {
+      mMessages.push_back(file.fileName + ", level " + std::to_string(level.number) + ", line " +
+                          std::to_string(problem.line) + ": " + problem.reason);
+      return;
+    }
+    // The play state takes the map document itself, so nothing is written anywhere.
+    const std::string text = R"({"State": "CustomLevel", "ContentKey": ")" + LevelText::ContentKey(level) +
+                             R"(", "MapDocument": )" + document + "}";
+    kelJSON::kelJSONData data;
+    if (!kelJSON::kelJSONStream().ParseContent(text, data))
+    {
+      mMessages.push_back(file.fileName + ", level " + std::to_string(level.number) + ": the map cannot be built");
+      return;
+    }
+    mPlaying = true;
+    RequestStateCreation(StateTypes::Play, data);
+  }
+
+  bool CustomLevelsState::Update(const unsigned long long&)
+  {
+    SDL_ShowCursor();
+    return false;
+  }
+
+  int CustomLevelsState::FirstVisibleRow(int visibleRows) const
+  {
+    const int rows = static_cast<int>(mRows.size());
+    if (visibleRows <= 0 || rows <= visibleRows)
+      return 0;
+    return std::clamp(mNavigator->GetCurrentMenuItem() - visibleRows / 2, 0, rows - visibleRows);
+  }
+
+  void CustomLevelsState::Render()
+  {
+    if (!mIsVisible)
+      return;
+    Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
+    const float width = static_cast<float>(mContext->framework->mWindowWidth);
+    const float height = static_cast<float>(mContext->framework->mWindowHeight);
+    const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
+    const LocalizationManager& texts = *mContext->localizationManager;
+    glDisable(GL_DEPTH_TEST);
+
+    font.RenderText(texts.GetString(Section, "Title"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
+                    glm::vec3(0.0f, 1.5f * lineHeight, 0.0f), width, height, MenuDrawing::TitleColor, true);
+    const float listTop = 2.5f * lineHeight;
+    const float listBottom = height * (mMessages.empty() ? 0.72f : 0.56f);
+    if (mRows.empty())
+    {
+      Font& small = *mContext->fontManager->GetFont(ListFontSize);
+      const float y = listTop + static_cast<float>(small.GetTextHeight(" "));
+      small.RenderText(texts.GetString(Section, "Empty"), Font::HorizontalAlignment::Center,
+                       Font::VerticalAlignment::None, glm::vec3(0.0f, y, 0.0f), width, height, MenuDrawing::ItemColor,
+                       true);
+      small.RenderText(texts.GetString(Section, "Folder"), Font::HorizontalAlignment::Center,
+                       Font::VerticalAlignment::None,
+                       glm::vec3(0.0f, y + static_cast<float>(small.GetTextHeight(" ")), 0.0f), width, height,
+                       HeadingColor, true);
+    }
+    else
+      RenderList(listTop, listBottom);
+    if (!mMessages.empty())
+      RenderMessages(listBottom);
+
+    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "CustomLevelsScreenHelp", 1.5f);
+    glEnable(GL_DEPTH_TEST);
+  }
+
+  void CustomLevelsState::RenderList(float top, float bottom)
+  {
+    Font& font = *mContext->fontManager->GetFont(ListFontSize);
+    const float width = static_cast<float>(mContext->framework->mWindowWidth);
+    const float height = static_cast<float>(mContext->framework->mWindowHeight);
+    const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
+    const int visible = std::max(1, static_cast<int>((bottom - top) / lineHeight));
+    const int first = FirstVisibleRow(visible);
+    const int last = std::min(static_cast<int>(mRows.size()), first + visible);
+    float y = top + lineHeight;
+    for (int index = first; index < last; ++index, y += lineHeight)
+    {
+      const Row& row = mRows[static_cast<std::size_t>(index)];
+      const CustomLevelFile& file = mLibrary.Files()[row.file];
+      if (row.level < 0)
+      {
+        font.RenderText(Shown(file.fileName), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
+                        glm::vec3(0.0f, y, 0.0f), width, height, HeadingColor, true);
+        continue;
+      }
+      const GUI::Widget& widget = *mGUI.mWidgets[static_cast<std::size_t>(index)];
+      const std::string title = Shown(file.levels[static_cast<std::size_t>(row.level)].title);
+      font.RenderText(widget.isActive ? "[ " + title + " ]" : title, Font::HorizontalAlignment::Center,
+                      Font::VerticalAlignment::None, glm::vec3(0.0f, y, 0.0f), width, height,
+                      MenuDrawing::WidgetColor(widget), true);
+    }
+  }
+
+  void CustomLevelsState::RenderMessages(float top)
+  {
+    Font& font = *mContext->fontManager->GetFont(MessageFontSize);
+    const float width = static_cast<float>(mContext->framework->mWindowWidth);
+    const float height = static_cast<float>(mContext->framework->mWindowHeight);
+    const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
+    const LocalizationManager& texts = *mContext->localizationManager;
+    float y = top + lineHeight;
+    font.RenderText(texts.GetString(Section, "Skipped"), Font::HorizontalAlignment::Center,
+                    Font::VerticalAlignment::None, glm::vec3(0.0f, y, 0.0f), width, height, MenuDrawing::TitleColor,
+                    true);
+    const std::size_t shown = std::min(mMessages.size(), ShownMessages);
+    for (std::size_t i = 0; i < shown; ++i)
+    {
+      y += lineHeight;
+      font.RenderText(Shown(mMessages[i]), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
+                      glm::vec3(0.0f, y, 0.0f), width, height, MessageColor, true);
+    }
+    if (mMessages.size() > shown)
+      font.RenderText("+ " + std::to_string(mMessages.size() - shown) + " " + texts.GetString(Section, "More"),
+                      Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
+                      glm::vec3(0.0f, y + lineHeight, 0.0f), width, height, MessageColor, true);
+  }
+
+  void CustomLevelsState::Enter(std::optional<kelJSON::kelJSONData>)
+  {
+    mIsVisible = true;
+    SDL_ShowCursor();
+    if (!mPlaying)
+      return;
+    // The play state stopped the menu music when it went.
+    mPlaying = false;
+    const MusicHandle* music = mContext->resourceManager->GetResource<MusicHandle>(ResourceType::Music, MenuMusic);
+    mContext->framework->PlayMusic(music->mMusic.get(), false);
+  }
+
+  void CustomLevelsState::Leave(bool)
+  {
+    mIsVisible = false;
+  }
+}
