@@ -15,7 +15,7 @@ PACKAGES=(
   libxfixes-dev libxkbcommon-dev libasound2-dev libpulse-dev libudev-dev libdbus-1-dev
   dpkg-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
   nlohmann-json3-dev rapidjson-dev libbson-dev python3-bson
   # content tools
   python3-pil python3-numpy python3-fonttools vorbis-tools
