@@ -7,10 +7,12 @@ BUILD     ?= build
 RELEASE   := $(BUILD)/release
 ASAN      := $(BUILD)/asan
 BENCHDIR  := $(BUILD)/bench
+FUZZFAST  := $(BUILD)/fuzzfast
 FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= 1000000
 WERROR    ?= $(if $(CI),ON,OFF)
 
-.PHONY: run test build deps bench fuzz clean
+.PHONY: run test build deps bench fuzz fuzz-fast clean
 
 deps:
 	@mkdir -p $(BUILD)
@@ -39,7 +41,11 @@ test: build
 bench: deps
 	$(call configure,$(BENCHDIR),-DCMAKE_BUILD_TYPE=Release -DVELLMARCH_TESTS=OFF -DVELLMARCH_BENCH=ON)
 	cmake --build $(BENCHDIR) -j $(JOBS)
-	@for b in $(BENCHDIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BENCHDIR)/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; out=$$b.out; \
+	  "$$b" > $$out; status=$$?; grep -v '^row	' $$out; [ $$status -eq 0 ] || exit 1; \
+	done
+	@echo; bench/table.sh $(BENCHDIR)/bench/bench_*.out
 
 fuzz: deps
 	$(call configure,$(ASAN),-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVELLMARCH_SANITIZE=ON -DVELLMARCH_FUZZ=ON)
@@ -47,6 +53,17 @@ fuzz: deps
 	@for f in $(ASAN)/fuzz/fuzz_*; do \
 	  name=$$(basename $$f); mkdir -p $(BUILD)/corpus/$$name; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) $(BUILD)/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	done
+
+# Volume without sanitizers: each fuzzer runs FUZZ_RUNS inputs, one at a time and
+# at the lowest priority, growing its corpus in the build tree. Replay what it finds
+# under the sanitizers with `make fuzz` or the corpus tests of `make test`.
+fuzz-fast: deps
+	$(call configure,$(FUZZFAST),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVELLMARCH_TESTS=OFF -DVELLMARCH_FUZZ=ON)
+	cmake --build $(FUZZFAST) -j $(JOBS)
+	@for f in $(FUZZFAST)/fuzz/fuzz_*; do \
+	  name=$$(basename $$f); mkdir -p $(FUZZFAST)/corpus/$$name; \
+	  nice -n 19 $$f -runs=$(FUZZ_RUNS) -print_final_stats=1 -close_fd_mask=1 $(FUZZFAST)/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
 
 clean:

@@ -1,5 +1,6 @@
 // Parses the same documents with kelJSONStream, nlohmann::json and RapidJSON and
 // prints how long ours takes relative to each of the others.
+#include "BenchTable.h"
 #include "kelJSON/kelJSONStream.h"
 
 #include <benchmark/benchmark.h>
@@ -161,13 +162,16 @@ namespace
 
     void PrintRatios() const
     {
-      std::printf("\nkelJSON processor time relative to the others (below 1.00 means kelJSON is faster):\n");
       for (int document = 0; document < 3; ++document)
       {
         const double ours = Time("ParseWithKelJSON", document);
-        std::printf("  %-13s %8.1f KiB   vs nlohmann %5.2f   vs RapidJSON %5.2f\n", DocumentName(document),
-                    static_cast<double>(Document(document).size()) / 1024.0,
-                    ours / Time("ParseWithNlohmann", document), ours / Time("ParseWithRapidJSON", document));
+        const std::string name = Bench::Format("%s document (%.0f KiB)", DocumentName(document),
+                                               static_cast<double>(Document(document).size()) / 1024.0);
+        // Below 1.00 kelJSON is faster.
+        Bench::Row("json", "kelJSON time / nlohmann, " + name,
+                   Bench::Format("%.2f", ours / Time("ParseWithNlohmann", document)));
+        Bench::Row("json", "kelJSON time / RapidJSON, " + name,
+                   Bench::Format("%.2f", ours / Time("ParseWithRapidJSON", document)));
       }
     }
 

@@ -3,6 +3,8 @@
 // drawn the plain way, the fast way, and with a plain textured shader in one draw call (the
 // floor no map drawing can go below). Also compares the pictures of the plain and the fast
 // way. Needs no display: SDL's offscreen driver with Mesa's software renderer.
+#include "BenchTable.h"
+
 #include "core/StateContext.h"
 #include "framework/Framework.h"
 #include "framework/PlayerAction.h"
@@ -505,9 +507,12 @@ int main(int argc, char** argv)
     const std::string largest = LargestShippedMap();
     const auto generated = std::filesystem::temp_directory_path() / ("bench_map_" + std::to_string(getpid()) + ".json");
     std::ofstream(generated) << GeneratedMap();
-    std::printf("Load (median of 5, goal < 50 ms):\n");
-    std::printf("  %-36s %8.1f ms\n", largest.c_str(), LoadMilliseconds(world, largest));
-    std::printf("  %-36s %8.1f ms\n", "generated 64 x 64, 64 lights", LoadMilliseconds(world, generated.string()));
+    const auto loadRow = [](const std::string& name, double milliseconds) {
+      Bench::Row("map", "load " + name + ", median of 5", Bench::Format("%.1f ms", milliseconds), "< 50 ms",
+                 milliseconds < 50.0);
+    };
+    loadRow(std::filesystem::path(largest).stem().string(), LoadMilliseconds(world, largest));
+    loadRow("generated 64 x 64, 64 lights", LoadMilliseconds(world, generated.string()));
     std::filesystem::remove(generated);
     if (argc > 1 && std::string(argv[1]) == "load")
       return 0;
@@ -537,24 +542,33 @@ int main(int argc, char** argv)
       }
 
 
-    std::printf("Walk through %s, %zu frames at %d x %d (update + draw + finish):\n", largest.c_str(),
-                fast.frameTimes.size(), Width, Height);
-    std::printf("  %-22s %9s %9s %11s %16s %12s\n", "per frame:", "median", "99th", "draw calls", "uniform updates",
-                "lit texels");
-    const auto row = [](const char* name, const Walk& walk) {
-      std::printf("  %-22s %6.2f ms %6.2f ms %11.1f %16.1f %12.0f\n", name, Percentile(walk.frameTimes, 0.5),
-                  Percentile(walk.frameTimes, 0.99), walk.drawCalls, walk.uniformUpdates, walk.litTexels);
+    // A frame is an update, the drawing and glFinish.
+    Bench::Row("map", "walk through " + std::filesystem::path(largest).stem().string(),
+               Bench::Format("%zu frames %dx%d", fast.frameTimes.size(), Width, Height));
+    const auto rows = [&](const char* name, const Walk& walk) {
+      Bench::Row("map", "walk " + std::string(name) + ", median frame",
+                 Bench::Format("%.2f ms", Percentile(walk.frameTimes, 0.5)));
+      Bench::Row("map", "walk " + std::string(name) + ", 99th percentile frame",
+                 Bench::Format("%.2f ms", Percentile(walk.frameTimes, 0.99)));
+      Bench::Row("map", "walk " + std::string(name) + ", draw calls a frame", Bench::Format("%.1f", walk.drawCalls));
     };
-    row("plain (reference)", plain);
-    row("fast (Map::Render)", fast);
-    row("floor (1 draw, plain)", floor);
-    std::printf("  fast / floor median: %.2f (goal <= 2)\n",
-                Percentile(fast.frameTimes, 0.5) / Percentile(floor.frameTimes, 0.5));
-    std::printf("  this process used %.2f cores while walking (2 = nothing else ran on a 2-core machine)\n", load);
-    std::printf("Pictures, plain vs fast, %zu frames: max difference %d, mean %.4f, values over 2: %.4f%%\n",
-                std::min(plainPictures.pictures.size(), fastPictures.pictures.size()), maxDifference,
-                sumDifference / static_cast<double>(std::max<std::size_t>(values, 1)),
-                100.0 * static_cast<double>(overTwo) / static_cast<double>(std::max<std::size_t>(values, 1)));
+    rows("plain (reference)", plain);
+    rows("fast (Map::Render)", fast);
+    rows("floor (1 draw, plain shader)", floor);
+    Bench::Row("map", "walk, fast uniform updates a frame", Bench::Format("%.1f", fast.uniformUpdates));
+    Bench::Row("map", "walk, fast lit texels a frame", Bench::Format("%.0f", fast.litTexels));
+    const double ratio = Percentile(fast.frameTimes, 0.5) / Percentile(floor.frameTimes, 0.5);
+    Bench::Row("map", "walk, fast / floor median", Bench::Format("%.2f", ratio), "<= 2", ratio <= 2.0);
+    // 2 means nothing else ran on a 2-core machine while walking.
+    Bench::Row("map", "walk, cores this process used", Bench::Format("%.2f", load));
+    Bench::Row("map", Bench::Format("pictures plain vs fast, %zu frames, max difference",
+                                    std::min(plainPictures.pictures.size(), fastPictures.pictures.size())),
+               Bench::Format("%d", maxDifference));
+    Bench::Row("map", "pictures plain vs fast, mean difference",
+               Bench::Format("%.4f", sumDifference / static_cast<double>(std::max<std::size_t>(values, 1))));
+    Bench::Row("map", "pictures plain vs fast, values over 2",
+               Bench::Format("%.4f %%", 100.0 * static_cast<double>(overTwo) /
+                                           static_cast<double>(std::max<std::size_t>(values, 1))));
     return 0;
   }
   catch (const std::exception& error)

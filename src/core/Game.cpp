@@ -116,5 +116,7 @@ namespace Vellmarch
     mFramework->ClearWindow(0.0f, 0.0f, 0.0f, 1.0f);
     mStateManager->Render();
     SDL_GL_SwapWindow(mFramework->mWindow.get());
+    if (mFramePresented)
+      mFramePresented();
   }
 }

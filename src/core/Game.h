@@ -6,6 +6,7 @@
 
 #include <SDL3/SDL_events.h>
 
+#include <functional>
 #include <memory>
 
 namespace Vellmarch
@@ -40,6 +41,8 @@ namespace Vellmarch
 
     // The loop reads SDL's counter unless told otherwise.
     void SetPerformanceClock(PerformanceClock clock) { mClock = std::move(clock); }
+    // Called after every presented frame, for benchmarks that time or script a run.
+    void SetFramePresentedCallback(std::function<void()> callback) { mFramePresented = std::move(callback); }
 
   private:
     // Declaration order is destruction order reversed: resources go first,
@@ -54,6 +57,7 @@ namespace Vellmarch
     std::shared_ptr<ResourceManager> mResourceManager;
     std::shared_ptr<StateContext> mContext;
     PerformanceClock mClock;
+    std::function<void()> mFramePresented;
     bool mQuit = false;
   };
 }

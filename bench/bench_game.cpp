@@ -1,0 +1,364 @@
+// The whole game as a player starts and plays it, each run in a fresh process:
+// - start-up: from the start of the process to the first presented frame of the main menu;
+// - peak memory: Continue into the largest shipped map and play the solver's moves through
+//   the real event path, one frame drawn per move, until the map is completed.
+// The game runs in a scratch folder that links the game's data, so its settings, save game
+// and highscore stay out of the source tree. Needs no display: SDL's offscreen driver with
+// Mesa's software renderer, silent audio.
+#include "BenchTable.h"
+
+#include "core/Game.h"
+#include "core/MainLoop.h"
+#include "core/StateManager.h"
+#include "kelJSON/kelJSONStream.h"
+#include "text/Utils.h"
+#include "world/SaveGameFiles.h"
+
+#include "Board.h"
+#include "Direction.h"
+#include "Level.h"
+#include "Solver.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace Vellmarch;
+namespace fs = std::filesystem;
+
+namespace
+{
+  constexpr int StartRuns = 7;
+  constexpr double StartGoalSeconds = 0.5;
+  constexpr double MemoryGoalMiB = 200.0;
+  // A step, a turn and a push with its sliding block all end within this many updates, so
+  // every move can be pressed on the next frame.
+  constexpr std::uint64_t UpdatesPerFrame = 30;
+
+  std::int64_t MonotonicNanoseconds()
+  {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+  }
+
+  // A folder the game can run in: the game's data linked, nothing else.
+  class ScratchFolder
+  {
+  public:
+    ScratchFolder() : mPath(fs::temp_directory_path() / ("bench_game_" + std::to_string(getpid())))
+    {
+      fs::remove_all(mPath);
+      fs::create_directories(mPath);
+      fs::create_directory_symlink(fs::path(VELLMARCH_SOURCE_DIR) / "data", mPath / "data");
+    }
+    ~ScratchFolder() { fs::remove_all(mPath); }
+
+    const fs::path& Path() const { return mPath; }
+
+  private:
+    fs::path mPath;
+  };
+
+  struct ChildResult
+  {
+    std::string reported;
+    double peakMiB = 0.0;
+  };
+
+  // Runs this program again as "bench_game <mode> <folder> <arguments...>" and collects what
+  // it writes on standard error (the game itself talks on standard output) and its peak memory.
+  ChildResult RunChild(const std::vector<std::string>& arguments, std::int64_t& startNanoseconds)
+  {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+      throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    argv.push_back(const_cast<char*>(self.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    startNanoseconds = MonotonicNanoseconds();
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0)
+      throw std::runtime_error("posix_spawn failed");
+
+    ChildResult result;
+    char buffer[4096];
+    for (ssize_t read = 0; (read = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+      result.reported.append(buffer, static_cast<std::size_t>(read));
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      throw std::runtime_error("the game run failed: " + result.reported);
+    result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return result;
+  }
+
+  // What the child reported after "key=" on its standard error.
+  std::string Reported(const std::string& output, const std::string& key)
+  {
+    const auto at = output.rfind(key + "=");
+    if (at == std::string::npos)
+      throw std::runtime_error("the game run did not report " + key + ": " + output);
+    const auto end = output.find('\n', at);
+    return output.substr(at + key.size() + 1, end - at - key.size() - 1);
+  }
+
+  // --- In the child: the game as the player runs it.
+
+  int StartUpChild()
+  {
+    bool reported = false;
+    Game game;
+    game.SetFramePresentedCallback([&] {
+      if (reported)
+        return;
+      reported = true;
+      std::fprintf(stderr, "firstframe=%lld\n", static_cast<long long>(MonotonicNanoseconds()));
+      SDL_Event quit{};
+      quit.type = SDL_EVENT_QUIT;
+      SDL_PushEvent(&quit);
+    });
+    game.Init();
+    game.Run();
+    return 0;
+  }
+
+  void PressKey(SDL_Scancode key)
+  {
+    SDL_Event event{};
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.scancode = key;
+    event.key.key = SDL_GetKeyFromScancode(key, SDL_KMOD_NONE, false);
+    event.key.down = true;
+    SDL_PushEvent(&event);
+    event.type = SDL_EVENT_KEY_UP;
+    event.key.down = false;
+    SDL_PushEvent(&event);
+  }
+
+  // The keys that play the solution from the level's start, one key a frame: quarter turns
+  // towards each letter's direction, then a step forward. Facings as the player's camera
+  // direction: 0 +z (south), 1 +x (east), 2 -z (north), 3 -x (west).
+  std::deque<SDL_Scancode> SolutionKeys(const Tools::Level& level, const std::string& solution)
+  {
+    const auto key = [](Utils::PlayerActionType action) {
+      return static_cast<SDL_Scancode>(StateManager::mPlayerActions.at(action).key);
+    };
+    const int startFacings[] = {2, 1, 0, 3}; // North, East, South, West
+    int facing = startFacings[static_cast<int>(level.facing)];
+    std::deque<SDL_Scancode> keys;
+    for (const char letter : solution)
+    {
+      const std::optional<Tools::Direction> direction = Tools::DirectionOfLetter(letter);
+      if (!direction)
+        continue;
+      const int wanted = *direction == Tools::Direction::Up     ? 2
+                         : *direction == Tools::Direction::Down ? 0
+                         : *direction == Tools::Direction::Left ? 3
+                                                                : 1;
+      const int turns = (wanted - facing + 4) % 4;
+      if (turns == 3)
+        keys.push_back(key(Utils::PlayerActionType::TurnRight));
+      else
+        keys.insert(keys.end(), static_cast<std::size_t>(turns), key(Utils::PlayerActionType::TurnLeft));
+      keys.push_back(key(Utils::PlayerActionType::MoveForward));
+      facing = wanted;
+    }
+    return keys;
+  }
+
+  // Continues a saved game at the map and plays the solution, one key a frame. A scripted
+  // clock runs the updates that finish each move before the next frame.
+  int PlayChild(unsigned mapID, const std::string& levelFile, const std::string& solution)
+  {
+    GameProgress progress;
+    progress.mapID = mapID;
+    progress.playerName = "bench";
+    SaveGameFiles::FolderHoldsFile(Utils::SaveGameFilePath, Utils::SaveGameFileName);
+    if (!SaveGameFiles::WriteDocument(SaveGameFiles::SaveGamePath(), SaveGameFiles::SaveGameDocument(progress)))
+      throw std::runtime_error("could not write the save game");
+
+    // The map times its animations by SDL's counter frequency, so the scripted clock runs at it.
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    std::uint64_t ticks = 0;
+    Game game;
+    game.SetPerformanceClock({[&] { return ticks; }, [frequency] { return frequency; }});
+    game.Init();
+    // Main menu: down to Continue, activate; the moves; confirm the completed map, which
+    // adds its counts to the game's totals and loads the next map; then quit.
+    std::deque<SDL_Scancode> keys{SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN};
+    const std::deque<SDL_Scancode> moves = SolutionKeys(Tools::LoadLevelFile(levelFile), solution);
+    keys.insert(keys.end(), moves.begin(), moves.end());
+    keys.push_back(SDL_SCANCODE_RETURN);
+    int frames = 0;
+    int framesAfterKeys = 0;
+    game.SetFramePresentedCallback([&] {
+      ++frames;
+      ticks += UpdatesPerFrame * MainLoop::UpdateStepFor(frequency);
+      if (!keys.empty())
+      {
+        PressKey(keys.front());
+        keys.pop_front();
+      }
+      else if (++framesAfterKeys == 3)
+      {
+        SDL_Event quit{};
+        quit.type = SDL_EVENT_QUIT;
+        SDL_PushEvent(&quit);
+      }
+    });
+    game.Run();
+    std::fprintf(stderr, "frames=%d\n", frames);
+    return 0;
+  }
+
+  // --- In the parent.
+
+  struct LargestMap
+  {
+    unsigned id = 0;
+    std::string name;
+    long long cells = 0;
+  };
+
+  LargestMap FindLargestShippedMap()
+  {
+    kelJSON::kelJSONStream stream;
+    kelJSON::kelJSONData list;
+    if (!stream.ParseFile("data/base/maplist.json", list, kelJSON::kelJSONType::JSON))
+      throw std::runtime_error("could not read the map list");
+    LargestMap largest;
+    for (std::size_t index = 0; index < list.arraySize(); ++index)
+    {
+      const std::string path = list[index]["FilePath"].toString() + list[index]["FileName"].toString();
+      kelJSON::kelJSONData map;
+      if (!stream.ParseFile(path, map, kelJSON::kelJSONType::JSON))
+        throw std::runtime_error("could not read " + path);
+      const long long cells = std::stoll(map["Width"].toString()) * std::stoll(map["Height"].toString());
+      if (cells > largest.cells)
+        largest = {static_cast<unsigned>(std::stoul(list[index]["ID"].toString())),
+                   fs::path(path).stem().string(), cells};
+    }
+    return largest;
+  }
+
+  void MeasureStartUp(const ScratchFolder& folder)
+  {
+    std::vector<double> seconds;
+    double peakMiB = 0.0;
+    // The first run writes the settings file; the measured ones start as a player's every
+    // later start does.
+    for (int run = 0; run <= StartRuns; ++run)
+    {
+      std::int64_t start = 0;
+      const ChildResult result = RunChild({"startup-child", folder.Path().string()}, start);
+      if (run == 0)
+        continue;
+      seconds.push_back(static_cast<double>(std::stoll(Reported(result.reported, "firstframe")) - start) / 1e9);
+      peakMiB = std::max(peakMiB, result.peakMiB);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const double median = seconds[seconds.size() / 2];
+    const double slowest = seconds.back();
+    const std::string runs = std::to_string(StartRuns) + " runs";
+    Bench::Row("game", "start to first main menu frame, median of " + runs, Bench::Format("%.3f s", median),
+               "< 0.5 s", median < StartGoalSeconds);
+    Bench::Row("game", "start to first main menu frame, slowest of " + runs, Bench::Format("%.3f s", slowest),
+               "< 0.5 s", slowest < StartGoalSeconds);
+    Bench::Row("game", "peak resident memory at the main menu", Bench::Format("%.1f MiB", peakMiB), "", true);
+  }
+
+  void MeasurePlay(const ScratchFolder& folder)
+  {
+    const LargestMap largest = FindLargestShippedMap();
+    const std::string levelFile = "tools/levels/" + largest.name + ".txt";
+    const Tools::Level level = Tools::LoadLevelFile(levelFile);
+    const Tools::SolveResult solved = Tools::Solve(Tools::Board(level));
+    if (solved.outcome != Tools::SolveResult::Outcome::Solved)
+      throw std::runtime_error("the solver did not solve " + levelFile);
+
+    std::int64_t start = 0;
+    const ChildResult result =
+      RunChild({"play-child", folder.Path().string(), std::to_string(largest.id), fs::absolute(levelFile).string(),
+                solved.solution},
+               start);
+    // The save game left at the next map with the map's counts proves the moves were played.
+    fs::current_path(folder.Path());
+    kelJSON::kelJSONData saved = SaveGameFiles::ReadSaveGame();
+    fs::current_path(VELLMARCH_SOURCE_DIR);
+    if (saved["MapID"].toString() != std::to_string(largest.id + 1) ||
+        saved["TotalMoves"].toString() != std::to_string(solved.moves) ||
+        saved["TotalPushes"].toString() != std::to_string(solved.pushes))
+      throw std::runtime_error("the scripted play did not complete " + largest.name + " with the solver's moves");
+
+    Bench::Row("game",
+               "peak resident memory, " + largest.name + " played (" + std::to_string(solved.moves) + " moves, " +
+                 Reported(result.reported, "frames") + " frames)",
+               Bench::Format("%.1f MiB", result.peakMiB), "< 200 MiB", result.peakMiB < MemoryGoalMiB);
+  }
+}
+
+int main(int argc, char** argv)
+{
+  try
+  {
+    setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
+    setenv("SDL_AUDIO_DRIVER", "dummy", 0);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "startup-child" && argc == 3)
+    {
+      fs::current_path(argv[2]);
+      return StartUpChild();
+    }
+    if (mode == "play-child" && argc == 6)
+    {
+      const std::string levelFile = argv[4];
+      fs::current_path(argv[2]);
+      return PlayChild(static_cast<unsigned>(std::stoul(argv[3])), levelFile, argv[5]);
+    }
+
+    std::filesystem::current_path(VELLMARCH_SOURCE_DIR);
+    std::printf("Game runs on the %s video driver, %s audio\n", std::getenv("SDL_VIDEO_DRIVER"),
+                std::getenv("SDL_AUDIO_DRIVER"));
+    const ScratchFolder folder;
+    if (mode.empty() || mode == "startup")
+      MeasureStartUp(folder);
+    if (mode.empty() || mode == "memory")
+      MeasurePlay(folder);
+    return 0;
+  }
+  catch (const std::exception& error)
+  {
+    std::fprintf(stderr, "bench_game failed: %s\n", error.what());
+    return 1;
+  }
+}
