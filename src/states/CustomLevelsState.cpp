@@ -69,6 +69,10 @@ namespace Vellmarch
 
   bool CustomLevelsState::HandleEvents(const SDL_Event& event)
   {
+    // The play state above passes every event down; the picker waits, and the screens
+    // below it must not see them either.
+    if (!mIsVisible)
+      return false;
     mNavigator->HandleNavigation(event);
     if (MenuNavigator::IsBack(event))
     {

@@ -100,7 +100,8 @@ namespace Vellmarch
     mCustomMap = std::make_unique<Map>(mContext, mTicksPerSecond);
     mMap = mCustomMap.get();
     ApplyCameraSettings();
-    const std::string title = Utils::UTF8ToUnicodeEscape(mCustomMapDocument["Name"].toString());
+    // The title as the player wrote it, drawn letter for letter by the HUD.
+    const std::string title = Utils::LiteralText(Utils::UTF8ToLatin9(mCustomMapDocument["Name"].toString()));
     if (!mMap->LoadFromDocument(CustomLevelMapID, title, mCustomMapDocument, DefinitionBasePath,
                                 mContext->resourceManager, StateManager::mPlayerActions, elapsed))
       throw std::runtime_error("Could not load custom level " + mCustomLevelKey + "!");

@@ -1,0 +1,51 @@
+// Shared by the tests of imported levels: the fixture file of three levels, files read whole,
+// and a level handed to the level solver.
+#pragma once
+
+#include "world/LevelText.h"
+
+#include "Board.h"
+#include "Level.h"
+#include "Solver.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace Vellmarch::Test
+{
+  inline std::filesystem::path LevelPackPath()
+  {
+    return std::filesystem::path(VELLMARCH_TEST_DATA_DIR) / "world" / "custom_levels" / "pack.txt";
+  }
+
+  inline std::string ReadWhole(const std::filesystem::path& path)
+  {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+      throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  // The solver's own view of an imported level.
+  inline Tools::Level SolverLevel(const TextLevel& level)
+  {
+    Tools::Level solverLevel;
+    solverLevel.name = level.title;
+    solverLevel.rows = level.rows;
+    const std::string facings[] = {"North", "East", "South", "West"};
+    for (int facing = 0; facing < 4; ++facing)
+      if (level.facing == facings[facing])
+        solverLevel.facing = static_cast<Tools::Facing>(facing);
+    return solverLevel;
+  }
+
+  inline Tools::SolveResult SolveLevel(const TextLevel& level)
+  {
+    return Tools::Solve(Tools::Board(SolverLevel(level)));
+  }
+}
