@@ -45,7 +45,7 @@ build: deps
 	cmake --build $(RELEASE) -j $(JOBS)
 
 run: game
-	./$(RELEASE)/vellmarch
+	$(RELEASE)/vellmarch
 
 test: build
 	$(call configure,$(ASAN),-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVELLMARCH_SANITIZE=ON -DVELLMARCH_FUZZ=ON)
