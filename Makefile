@@ -10,27 +10,44 @@ BENCHDIR  := $(BUILD)/bench
 FUZZFAST  := $(BUILD)/fuzzfast
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 1000000
-WERROR    ?= $(if $(CI),ON,OFF)
 
-.PHONY: run test build deps bench fuzz fuzz-fast clean
+# CI=1 (or WERROR=ON) makes warnings errors and WERROR=OFF lifts that; without
+# either, a build tree keeps what it was configured with. The flag is part of
+# every compile command, so a plain `make run` that turned it off again after
+# `CI=1 make test` would rebuild the whole tree. Only the first CI build of a
+# tree made without it compiles everything again, as the check needs.
+WERROR    ?= $(if $(CI),ON)
+
+.PHONY: run test build game deps game-deps bench fuzz fuzz-fast clean
 
 deps:
 	@mkdir -p $(BUILD)
 	@tools/bootstrap.sh > $(BUILD)/sdl3-location
 
+game-deps:
+	@mkdir -p $(BUILD)
+	@tools/bootstrap.sh game > $(BUILD)/sdl3-location
+
 # SDL3 is either the system's ("system") or our own build in a prefix.
 sdl_prefix = $(shell cat $(BUILD)/sdl3-location 2>/dev/null | tail -n 1 | grep -v '^system$$')
 
 define configure
-	cmake -S . -B $(1) -G Ninja -DCMAKE_PREFIX_PATH="$(sdl_prefix)" -DVELLMARCH_WERROR=$(WERROR) $(2) > /dev/null
+	cmake -S . -B $(1) -G Ninja -DCMAKE_PREFIX_PATH="$(sdl_prefix)" $(if $(WERROR),-DVELLMARCH_WERROR=$(WERROR)) $(2) > /dev/null
 endef
 
+# The game alone, without the test tools and test programs: all a player's first
+# `make run` waits for. Switching the tests off and on again only regenerates the
+# build files; nothing already compiled is rebuilt.
+game: game-deps
+	$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLMARCH_TESTS=OFF)
+	cmake --build $(RELEASE) -j $(JOBS) --target vellmarch
+
 build: deps
-	$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLMARCH_TESTS=ON)
 	cmake --build $(RELEASE) -j $(JOBS)
 
-run: build
-	./$(RELEASE)/vellmarch
+run: game
+	$(RELEASE)/vellmarch
 
 test: build
 	$(call configure,$(ASAN),-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVELLMARCH_SANITIZE=ON -DVELLMARCH_FUZZ=ON)

@@ -2,11 +2,14 @@
 # Installs what building, testing and the content tools need on Debian 12, and
 # provides SDL3. Idempotent: when everything is already there it only checks.
 # Works as root, or as a user with sudo for the package steps.
+#   tools/bootstrap.sh        everything
+#   tools/bootstrap.sh game   only what building and running the game needs, so a
+#                             player's first start does not wait for the test tools
 set -euo pipefail
 
-PACKAGES=(
+GAME_PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git clang-14 libclang-rt-14-dev llvm-14
+  build-essential cmake ninja-build pkg-config git
   # libraries the game links
   python3-glad libfreetype-dev libstb-dev libglm-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
@@ -14,12 +17,22 @@ PACKAGES=(
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev
   libxfixes-dev libxkbcommon-dev libasound2-dev libpulse-dev libudev-dev libdbus-1-dev
   dpkg-dev
+)
+TEST_PACKAGES=(
+  # the sanitizer and fuzzing build
+  clang-14 libclang-rt-14-dev llvm-14
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
   nlohmann-json3-dev rapidjson-dev libbson-dev python3-bson
   # content tools
   python3-pil python3-numpy python3-fonttools vorbis-tools
 )
+PACKAGES=("${GAME_PACKAGES[@]}")
+case "${1:-}" in
+  "") PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  game) ;;
+  *) echo "usage: $0 [game]" >&2; exit 2 ;;
+esac
 
 SDL_VERSION_WANTED=3.2
 SDL_PREFIX="${VELLMARCH_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/vellmarch-deps}/sdl3"

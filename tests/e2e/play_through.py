@@ -338,9 +338,12 @@ def goal_tinted(r, g, b):
 def expect_summary(picture, what):
     """The map-completed and game-over screens: white text on the darkened map."""
     expect_not_blank(picture, what)
+    check(shows_title(picture), "%s: no orange heading" % what)
     check(count(picture, near(TEXT_WHITE, 4)) > 500, "%s: no white text" % what)
     dark = count(picture, lambda r, g, b: max(r, g, b) < 64)
     check(dark > 0.8 * picture.width * picture.height, "%s: the map is not darkened" % what)
+    colours = len(picture.getcolors(picture.width * picture.height))
+    check(colours > 50, "%s: only %d colours, no map under the veil" % (what, colours))
 
 
 # --- files the game leaves ---------------------------------------------------------
