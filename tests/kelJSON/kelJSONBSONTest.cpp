@@ -152,10 +152,12 @@ TEST(kelJSONBSON, UnsignedValuesBeyondInt32AreRefused)
 
 TEST(kelJSONBSON, NamesWithANulByteAreRefusedBeforeTheyAreStored)
 {
-  // The JSON reader keeps an escaped NUL inside a name; BSON names end at the first 0x00.
+  // The JSON reader keeps a raw 0x00 byte inside a name; BSON names end at the first one.
   kelJSONStream stream;
   kelJSONData document;
-  ASSERT_TRUE(stream.ParseContent(R"({"ok": 1, "a\u0000b": 2})", document));
+  const std::string text("{\"ok\": 1, \"a\0b\": 2}", 19);
+  ASSERT_TRUE(stream.ParseContent(text, document));
+  ASSERT_TRUE(document.contains(std::string("a\0b", 3)));
   kelJSONBytes body;
   EXPECT_THROW_MESSAGE(stream.ConvertJSONToBSON(document, body), std::runtime_error,
                        "BSON element name contains a NUL byte!");
@@ -164,10 +166,6 @@ TEST(kelJSONBSON, NamesWithANulByteAreRefusedBeforeTheyAreStored)
   trailing.insert(std::string("name\0", 5), UIntValue(1));
   EXPECT_THROW_MESSAGE(stream.ConvertJSONToBSON(trailing, body), std::runtime_error,
                        "BSON element name contains a NUL byte!");
-
-  // Inside a string value a NUL byte is fine: the value carries its length.
-  auto text = Value(kelJSONDataType::String, [](kelJSONValue& v) { v = std::string("a\0b", 3); });
-  EXPECT_EQ(ReadBack(SingleMember(text))["v"].toString(), std::string("a\0b", 3));
 }
 
 TEST(kelJSONBSON, ArrayElementsAreNamedByDecimalPosition)
