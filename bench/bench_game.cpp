@@ -79,6 +79,8 @@ namespace
   {
     std::string reported;
     double peakMiB = 0.0;
+    // User and system time of all its threads.
+    double processorSeconds = 0.0;
   };
 
   // Runs this program again as "bench_game <mode> <folder> <arguments...>" and collects what
@@ -119,6 +121,8 @@ namespace
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
       throw std::runtime_error("the game run failed: " + result.reported);
     result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    result.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return result;
   }
 
@@ -274,6 +278,7 @@ namespace
   void MeasureStartUp(const ScratchFolder& folder)
   {
     std::vector<double> seconds;
+    std::vector<double> processorSeconds;
     double peakMiB = 0.0;
     // The first run writes the settings file; the measured ones start as a player's every
     // later start does.
@@ -284,8 +289,10 @@ namespace
       if (run == 0)
         continue;
       seconds.push_back(static_cast<double>(std::stoll(Reported(result.reported, "firstframe")) - start) / 1e9);
+      processorSeconds.push_back(result.processorSeconds);
       peakMiB = std::max(peakMiB, result.peakMiB);
     }
+    std::sort(processorSeconds.begin(), processorSeconds.end());
     std::sort(seconds.begin(), seconds.end());
     const double median = seconds[seconds.size() / 2];
     const double slowest = seconds.back();
@@ -294,6 +301,17 @@ namespace
                "< 0.5 s", median < StartGoalSeconds);
     Bench::Row("game", "start to first main menu frame, slowest of " + runs, Bench::Format("%.3f s", slowest),
                "< 0.5 s", slowest < StartGoalSeconds);
+    // Wall time suffers from whatever else runs; the processor time of a start does not.
+    Bench::Row("game", "processor time of a start (first frame, then quit), median",
+               Bench::Format("%.3f s", processorSeconds[processorSeconds.size() / 2]));
+    double load = 0.0;
+    if (FILE* file = std::fopen("/proc/loadavg", "r"))
+    {
+      if (std::fscanf(file, "%lf", &load) != 1)
+        load = 0.0;
+      std::fclose(file);
+    }
+    Bench::Row("game", "machine load average while measuring", Bench::Format("%.1f", load));
     Bench::Row("game", "peak resident memory at the main menu", Bench::Format("%.1f MiB", peakMiB), "", true);
   }
 
