@@ -327,6 +327,9 @@ namespace Vellmarch
   void PlayState::HandMapToCompletedScreen()
   {
     mMapCompleted = true;
+    // The map is solved: a hint still searching has nothing left to tell.
+    mHintSearch.reset();
+    mHintAsked = false;
     const std::uint32_t moves = mMap->GetPlayer()->GetMoves();
     const std::uint32_t pushes = mMap->GetPlayer()->GetPushes();
     std::string text = "{ \"MapID\": \"" + std::to_string(mCurrentMapID) + "\", \"Moves\": \"" +
