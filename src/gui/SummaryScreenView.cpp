@@ -33,11 +33,19 @@ namespace Vellmarch
 
   SummaryScreenView::~SummaryScreenView() = default;
 
-  void SummaryScreenView::Render(const std::vector<MenuDrawing::Placeholder>& placeholders)
+  void SummaryScreenView::Render(const std::vector<MenuDrawing::Placeholder>& placeholders,
+                                 const std::vector<std::string>& extraLines)
   {
     MenuDrawing::RenderVeil(*mProgram, mBackgroundMesh, *mBackgroundTexture, VeilAlpha);
     Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
-    MenuDrawing::RenderCentredLines(*mContext, font, mTexts, placeholders);
+    if (extraLines.empty())
+      MenuDrawing::RenderCentredLines(*mContext, font, mTexts, placeholders);
+    else
+    {
+      std::vector<std::string> lines = mTexts;
+      lines.insert(lines.end(), extraLines.begin(), extraLines.end());
+      MenuDrawing::RenderCentredLines(*mContext, font, lines, placeholders);
+    }
     GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, mHelperID, 1.5f);
     glEnable(GL_DEPTH_TEST);
   }

@@ -21,7 +21,9 @@ namespace Vellmarch
     SummaryScreenView(StateContext* context, const std::string& section, const std::string& helperID);
     ~SummaryScreenView();
 
-    void Render(const std::vector<MenuDrawing::Placeholder>& placeholders = {});
+    // The extra lines follow the section's lines in the same centred block.
+    void Render(const std::vector<MenuDrawing::Placeholder>& placeholders = {},
+                const std::vector<std::string>& extraLines = {});
 
     // The section's values in the order of their ids, placeholders not filled in.
     const std::vector<std::string>& GetTexts() const { return mTexts; }

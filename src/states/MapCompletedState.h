@@ -6,6 +6,7 @@
 #include "gui/SummaryScreenView.h"
 
 #include <string>
+#include <vector>
 
 namespace Vellmarch
 {
@@ -15,6 +16,12 @@ namespace Vellmarch
     std::string mapID;
     std::string moves;
     std::string pushes;
+    // Given by the play state when known: the map's par, its best moves and pushes so far
+    // (this completion included), and whether this completion set a new best.
+    std::string par;
+    std::string bestMoves;
+    std::string bestPushes;
+    bool newBest = false;
   };
 
   class MapCompletedState : public State
@@ -26,10 +33,15 @@ namespace Vellmarch
     bool HandleEvents(const SDL_Event& event) override;
     bool Update(const unsigned long long& delta) override;
     void Render() override;
-    // Takes "MapID", "Moves" and "Pushes" from the data when there is data.
+    // Takes "MapID", "Moves" and "Pushes" from the data when there is data, and "Par",
+    // "BestMoves", "BestPushes" and "NewBest" when they are there.
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
 
     const MapCompletedStateData& GetData() const { return mData; }
+
+    // The lines drawn with the section's lines: the pushes' par, the bests.
+    std::string PushesShown() const;
+    std::vector<std::string> BestLines() const;
 
   private:
     SummaryScreenView mView;

@@ -10,12 +10,19 @@
 #include "resources/ResourceManager.h"
 #include "text/Utils.h"
 #include "world/HUD.h"
+#include "world/HintSearch.h"
 #include "world/Map.h"
+#include "world/MapBests.h"
 #include "world/MapManager.h"
+#include "world/MoveHistory.h"
+#include "world/ParTable.h"
 #include "world/SaveGameFiles.h"
+#include "world/Screenshot.h"
+#include "text/LocalizationManager.h"
 
 #include <SDL3/SDL_mouse.h>
 
+#include <iostream>
 #include <stdexcept>
 
 namespace Vellmarch
@@ -36,7 +43,7 @@ namespace Vellmarch
   }
 
   PlayState::PlayState(StateManager* stateManager, StateContext* context, std::uint64_t ticksPerSecond)
-    : State(stateManager, context), mTicksPerSecond(ticksPerSecond)
+    : State(stateManager, context), mHintTimeLimit(HintSearch::DefaultTimeLimit), mTicksPerSecond(ticksPerSecond)
   {
     SDL_HideCursor();
     mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
@@ -45,6 +52,10 @@ namespace Vellmarch
     mNumberOfMaps = mMapManager->Init(
         mContext->resourceManager->GetResource<ConfigHandle>(ResourceType::ConfigFile, "MapListConfigFile"));
     mContext->mapManager = mMapManager.get();
+    mBests = std::make_unique<MapBests>();
+    mBests->Load();
+    mPars = std::make_unique<ParTable>();
+    mPars->Load();
   }
 
   PlayState::~PlayState()
@@ -126,6 +137,10 @@ namespace Vellmarch
     hud->Init();
     mHUD = std::move(hud);
     mContext->hud = mHUD.get();
+    mHistory = std::make_unique<MoveHistory>();
+    mHintSearch.reset();
+    mHintAsked = false;
+    mMessagePose.reset();
     mMapCompleted = false;
   }
 
@@ -222,6 +237,11 @@ namespace Vellmarch
         OpenIngameMenu();
         break;
       }
+      if (const auto shortcut = ShortcutOf(event, StateManager::mPlayerActions))
+      {
+        HandleShortcut(*shortcut);
+        break;
+      }
       for (auto& [type, action] : StateManager::mPlayerActions)
         if (action.key == static_cast<int>(event.key.scancode))
           action.active = true;
@@ -230,6 +250,11 @@ namespace Vellmarch
       if (event.gbutton.button == SDL_GAMEPAD_BUTTON_EAST)
       {
         OpenIngameMenu();
+        break;
+      }
+      if (const auto shortcut = ShortcutOf(event, StateManager::mPlayerActions))
+      {
+        HandleShortcut(*shortcut);
         break;
       }
       for (auto& [type, action] : StateManager::mPlayerActions)
@@ -249,12 +274,130 @@ namespace Vellmarch
     return true;
   }
 
+  void PlayState::HandleShortcut(PlayShortcut shortcut)
+  {
+    if (!mHistory)
+      return;
+    switch (shortcut)
+    {
+    case PlayShortcut::Undo:
+      mHistory->Ask(MoveHistory::Request::Undo);
+      break;
+    case PlayShortcut::Redo:
+      mHistory->Ask(MoveHistory::Request::Redo);
+      break;
+    case PlayShortcut::Hint:
+      if (IsHintSearching())
+        break;
+      mHintAsked = true;
+      ShowMessage("PlayHelp", "HintSearching");
+      break;
+    case PlayShortcut::Screenshot:
+      mScreenshotAsked = true;
+      break;
+    }
+  }
+
+  void PlayState::ShowMessage(const std::string& section, const std::string& id, const std::string& placeholder,
+                              const std::string& value, std::vector<glm::ivec2> marks)
+  {
+    std::string text = mContext->localizationManager->GetString(section, id);
+    if (!placeholder.empty())
+      text = Utils::Replace(text, placeholder, value);
+    mHUD->SetMessage(text);
+    mHUD->SetMarkedCells(std::move(marks));
+    mMessagePose = PoseOf(*mMap);
+  }
+
+  void PlayState::DropMessageWhenMoved()
+  {
+    // A hint asked for during a step waits for its end, where it takes the new position.
+    if (!mMessagePose || mHintAsked || PoseOf(*mMap) == *mMessagePose)
+      return;
+    // A search for the position that was left is of no use any more.
+    mHintSearch.reset();
+    mHintAsked = false;
+    mHUD->SetMessage("");
+    mHUD->SetMarkedCells({});
+    mMessagePose.reset();
+  }
+
+  void PlayState::UpdateHint()
+  {
+    if (mHintAsked && MoveHistory::IsAtRest(*mMap))
+    {
+      mHintAsked = false;
+      mHintSearch = std::make_unique<HintSearch>(*mMap, mHintTimeLimit);
+      mMessagePose = PoseOf(*mMap);
+    }
+    if (!mHintSearch)
+      return;
+    const std::optional<Hint> hint = mHintSearch->Poll();
+    if (!hint)
+      return;
+    mHintSearch.reset();
+    switch (hint->outcome)
+    {
+    case Hint::Outcome::Push:
+    {
+      const glm::ivec2 step = hint->target - hint->block;
+      const char* direction = step.y < 0 ? "North" : step.y > 0 ? "South" : step.x < 0 ? "West" : "East";
+      ShowMessage("PlayHelp", "HintPush", "\\[DIRECTION\\]",
+                  mContext->localizationManager->GetString("PlayHelp", direction), {hint->block, hint->target});
+      break;
+    }
+    case Hint::Outcome::NoWay:
+      ShowMessage("PlayHelp", "HintStuck");
+      break;
+    case Hint::Outcome::NotFound:
+      ShowMessage("PlayHelp", "HintNone");
+      break;
+    }
+  }
+
+  void PlayState::TakeScreenshot()
+  {
+    mScreenshotAsked = false;
+    const std::optional<std::string> path =
+        Screenshot::SaveFrame(mContext->framework->mWindowWidth, mContext->framework->mWindowHeight);
+    if (path)
+      ShowMessage("PlayHelp", "ScreenshotSaved", "\\[FILE\\]", Utils::LiteralText(*path));
+    else
+    {
+      std::cerr << "The screenshot could not be saved in the folder \"" << Screenshot::Folder << "\".\n";
+      ShowMessage("PlayHelp", "ScreenshotFailed");
+    }
+  }
+
+  std::string PlayState::CurrentMapKey() const
+  {
+    if (mCustomLevel)
+      return mCustomLevelKey;
+    const MapEntry* entry = mMapManager->GetMapEntry(mCurrentMapID);
+    return entry ? entry->fileName : std::string();
+  }
+
   void PlayState::HandMapToCompletedScreen()
   {
     mMapCompleted = true;
-    const std::string text = "{ \"MapID\": \"" + std::to_string(mCurrentMapID) + "\", \"Moves\": \"" +
-                             std::to_string(mMap->GetPlayer()->GetMoves()) + "\", \"Pushes\": \"" +
-                             std::to_string(mMap->GetPlayer()->GetPushes()) + "\" }";
+    // The map is solved: a hint still searching has nothing left to tell.
+    mHintSearch.reset();
+    mHintAsked = false;
+    const std::uint32_t moves = mMap->GetPlayer()->GetMoves();
+    const std::uint32_t pushes = mMap->GetPlayer()->GetPushes();
+    std::string text = "{ \"MapID\": \"" + std::to_string(mCurrentMapID) + "\", \"Moves\": \"" +
+                       std::to_string(moves) + "\", \"Pushes\": \"" + std::to_string(pushes) + "\"";
+    const std::string key = CurrentMapKey();
+    if (!key.empty())
+    {
+      const bool newBest = mBests->Record(key, moves, pushes);
+      const MapBests::Best best = *mBests->Find(key);
+      text += ", \"BestMoves\": \"" + std::to_string(best.moves) + "\", \"BestPushes\": \"" +
+              std::to_string(best.pushes) + "\", \"NewBest\": \"" + (newBest ? "true" : "false") + "\"";
+      if (const auto par = mPars->Find(key))
+        text += ", \"Par\": \"" + std::to_string(*par) + "\"";
+    }
+    text += " }";
     kelJSON::kelJSONStream stream;
     kelJSON::kelJSONData data;
     if (!stream.Tokenization(text) || !stream.ParseJSONContents(data))
@@ -279,7 +422,12 @@ namespace Vellmarch
       }
       return true;
     }
-    if (mMap->Update(StateManager::mPlayerActions, delta))
+    mHistory->BeforeUpdate(*mMap);
+    const bool restart = mMap->Update(StateManager::mPlayerActions, delta);
+    mHistory->AfterUpdate(*mMap);
+    DropMessageWhenMoved();
+    UpdateHint();
+    if (restart)
     {
       ClearActions();
       ResetMap(mMap->GetPlayer()->mName, 0, mCurrentMapID);
@@ -314,5 +462,7 @@ namespace Vellmarch
     PrepareSurfaceProgram(mapProgram);
     mMap->Render(mapProgram);
     mHUD->RenderUI(mStateManager);
+    if (mScreenshotAsked)
+      TakeScreenshot();
   }
 }

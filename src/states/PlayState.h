@@ -8,18 +8,26 @@
 
 #include "core/State.h"
 #include "kelJSON/kelJSONData.h"
+#include "states/PlayShortcuts.h"
+#include "world/StepRecord.h"
 
 #include <SDL3/SDL_timer.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vellmarch
 {
   class HUD;
   class Map;
+  class HintSearch;
+  class MapBests;
   class MapManager;
+  class MoveHistory;
+  class ParTable;
   class Program;
 
   class PlayState : public State
@@ -50,6 +58,15 @@ namespace Vellmarch
     bool IsCustomLevel() const { return mCustomLevel; }
     // The custom level's stable name by its content ("custom:" and a hash); empty otherwise.
     const std::string& GetCustomLevelKey() const { return mCustomLevelKey; }
+    const MoveHistory& GetMoveHistory() const { return *mHistory; }
+    // How long a hint may search; the default suits a player, tests shorten it.
+    void SetHintTimeLimit(std::chrono::milliseconds limit) { mHintTimeLimit = limit; }
+    bool IsHintSearching() const { return mHintAsked || mHintSearch != nullptr; }
+    // The search under way, or null.
+    HintSearch* GetHintSearch() const { return mHintSearch.get(); }
+    // The key under which the current map keeps its bests and its par: a shipped map's file
+    // name, a custom level's content key.
+    std::string CurrentMapKey() const;
 
   private:
     static void ClearActions();
@@ -61,6 +78,16 @@ namespace Vellmarch
     // Counters at zero and the game music, for every map start.
     void StartMap();
     void HandMapToCompletedScreen();
+    // Undo, redo, hint and screenshot: the fixed keys beside the player actions.
+    void HandleShortcut(PlayShortcut shortcut);
+    // Starts an asked-for hint once the map is at rest and shows it when the search ends.
+    void UpdateHint();
+    // A line above the left panel, with cells marked on the minimap; both go when the
+    // player next moves.
+    void ShowMessage(const std::string& section, const std::string& id, const std::string& placeholder = "",
+                     const std::string& value = "", std::vector<glm::ivec2> marks = {});
+    void DropMessageWhenMoved();
+    void TakeScreenshot();
     // The start values of a surface program for a map frame.
     void PrepareSurfaceProgram(const Program& program) const;
 
@@ -69,6 +96,18 @@ namespace Vellmarch
     // Owns a custom level's map, which has no entry in the map list.
     std::unique_ptr<Map> mCustomMap;
     std::unique_ptr<HUD> mHUD;
+    // The steps of the current map, for undo and redo.
+    std::unique_ptr<MoveHistory> mHistory;
+    // Every map's fewest moves and pushes, and the shipped maps' pars.
+    std::unique_ptr<MapBests> mBests;
+    std::unique_ptr<ParTable> mPars;
+    std::unique_ptr<HintSearch> mHintSearch;
+    std::chrono::milliseconds mHintTimeLimit;
+    // A hint was asked for while something moved: it starts when all is still.
+    bool mHintAsked = false;
+    bool mScreenshotAsked = false;
+    // Where the player stood when the message came.
+    std::optional<PlayerPose> mMessagePose;
     Map* mMap = nullptr;
     std::uint64_t mTicksPerSecond;
     std::uint32_t mTotalMoves = 0;

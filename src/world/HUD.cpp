@@ -24,6 +24,8 @@ namespace Vellmarch
     const glm::vec4 White(255.0f, 255.0f, 255.0f, 255.0f);
     const glm::vec4 PictureColor(255.0f, 255.0f, 255.0f, 204.0f);
     const glm::vec4 FPSColor(255.0f, 255.0f, 255.0f, 147.0f);
+    const glm::vec4 HelpColor(255.0f, 255.0f, 255.0f, 170.0f);
+    const glm::vec4 MarkColor(255.0f, 150.0f, 0.0f, 255.0f);
     constexpr unsigned BaseFontSize = 16;
     constexpr unsigned WallsLayer = 1;
     constexpr unsigned FloorLayer = 0;
@@ -147,6 +149,7 @@ namespace Vellmarch
                       size.y, scale);
     RenderUIElement(mLeftTexture, 0, mQuadMesh, PictureColor, {0.0f, height - size.y}, size);
     RenderTexts(scale);
+    RenderPlayHelp(scale);
 
     if (mContext->framework->mGameSettings->showFPS && mContext->fpsCounter)
     {
@@ -193,6 +196,10 @@ namespace Vellmarch
         if (x == playerX && z == playerZ)
           RenderUIElement(mMinimapTexture, MinimapPlayerLayer, mQuadMesh, PictureColor, position, cell);
       }
+    for (const glm::ivec2& marked : mMarkedCells)
+      RenderUIElement(mMinimapTexture, MinimapFloorDecalLayer, mQuadMesh, MarkColor,
+                      origin + glm::vec2(static_cast<float>(marked.x) * cell.x, static_cast<float>(marked.y) * cell.y),
+                      cell);
   }
 
   std::string HUD::MapText() const
@@ -231,5 +238,31 @@ namespace Vellmarch
     for (const auto& [text, above] : lines)
       font.RenderText(text, Font::HorizontalAlignment::None, Font::VerticalAlignment::None,
                       glm::vec3(x, height - Utils::ScaleSize(above, height, scale), 0.0f), 0.0f, 0.0f, White, false);
+  }
+
+  std::string HUD::ShortcutsText() const
+  {
+    return mContext->localizationManager->GetString("PlayHelp", "Shortcuts");
+  }
+
+  void HUD::RenderPlayHelp(float scale)
+  {
+    Font& font = *mContext->fontManager->GetFont(BaseFontSize * static_cast<unsigned>(scale));
+    const auto width = static_cast<float>(mContext->framework->mWindowWidth);
+    const auto height = static_cast<float>(mContext->framework->mWindowHeight);
+    const std::string shortcuts = ShortcutsText();
+    const float right = width - Utils::ScaleSize(9.0f, width, scale) - static_cast<float>(font.GetTextWidth(shortcuts));
+    font.RenderText(shortcuts, Font::HorizontalAlignment::None, Font::VerticalAlignment::None,
+                    glm::vec3(right, height - Utils::ScaleSize(6.0f, height, scale), 0.0f), 0.0f, 0.0f, HelpColor,
+                    false);
+    if (mMessage.empty())
+      return;
+    glm::vec2 panel;
+    ScaledTextureSize(static_cast<float>(mLeftTexture->mWidth), static_cast<float>(mLeftTexture->mHeight), panel.x,
+                      panel.y, scale);
+    font.RenderText(mMessage, Font::HorizontalAlignment::None, Font::VerticalAlignment::None,
+                    glm::vec3(Utils::ScaleSize(9.0f, width, scale), height - panel.y - Utils::ScaleSize(8.0f, height, scale),
+                              0.0f),
+                    0.0f, 0.0f, White, false);
   }
 }

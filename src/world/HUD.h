@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Vellmarch
 {
@@ -57,9 +58,18 @@ namespace Vellmarch
     std::string MovesText() const;
     std::string PushesText() const;
 
+    // Beside the panels: the fixed play keys along the bottom edge, a short message above
+    // the left panel (none when empty), and the cells a hint marks on the minimap.
+    std::string ShortcutsText() const;
+    void SetMessage(std::string message) { mMessage = std::move(message); }
+    const std::string& GetMessage() const { return mMessage; }
+    void SetMarkedCells(std::vector<glm::ivec2> cells) { mMarkedCells = std::move(cells); }
+    const std::vector<glm::ivec2>& GetMarkedCells() const { return mMarkedCells; }
+
   private:
     void RenderMinimap(float scale);
     void RenderTexts(float scale);
+    void RenderPlayHelp(float scale);
 
     StateContext* mContext;
     std::unique_ptr<Program> mProgram;
@@ -68,5 +78,7 @@ namespace Vellmarch
     TextureHandle* mRightTexture = nullptr;
     TextureHandle* mMinimapTexture = nullptr;
     Mesh mQuadMesh;
+    std::string mMessage;
+    std::vector<glm::ivec2> mMarkedCells;
   };
 }

@@ -3,6 +3,7 @@
 #include "GameWorld.h"
 #include "resources/ConfigHandle.h"
 #include "world/MapManager.h"
+#include "world/ParTable.h"
 
 #include "Board.h"
 #include "Direction.h"
@@ -58,6 +59,13 @@ namespace
     MapManager manager;
     EXPECT_EQ(manager.Init(&list), ShippedMaps);
     EXPECT_EQ(manager.GetHigestMapID(), ShippedMaps);
+
+    // Every shipped map has its par, and nothing else has one.
+    ParTable pars;
+    pars.Load();
+    EXPECT_EQ(pars.Size(), ShippedMaps);
+    for (std::uint32_t id = 1; id <= ShippedMaps; ++id)
+      EXPECT_TRUE(pars.Find(manager.GetMapEntry(id)->fileName)) << id;
   }
 
   class ShippedLevelPlayTest : public ::testing::TestWithParam<std::uint32_t>
@@ -99,6 +107,10 @@ namespace
     ASSERT_TRUE(replay.completed) << replay.error;
     ASSERT_EQ(replay.moves, solved.moves);
     ASSERT_EQ(replay.pushes, solved.pushes);
+    ParTable pars;
+    pars.Load();
+    EXPECT_EQ(pars.Find(entry->fileName), static_cast<std::uint32_t>(solved.pushes))
+      << "the par in data/base/par.json must be the solver's fewest pushes";
 
     auto map = std::make_unique<Map>(&world.Context(), TicksPerSecond);
     ASSERT_TRUE(map->LoadFromFile(entry->id, entry->filePath + entry->fileName, entry->sourceFilePath,

@@ -78,6 +78,14 @@ namespace Vellmarch::Tools
 		CheckLights(level);
 	}
 
+	void Board::SettleBlock(int cell)
+	{
+		if (std::find(mBlocks.begin(), mBlocks.end(), cell) == mBlocks.end() || !IsGoal(cell))
+			throw LevelError("only a block that starts on a goal can be settled");
+		mSettled.resize(GetCellCount(), 0);
+		mSettled[cell] = 1;
+	}
+
 	// Blocks can be pushed away, so the player may one day stand on any non-wall cell joined to the start.
 	void Board::CheckEnclosed() const
 	{

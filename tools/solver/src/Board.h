@@ -31,6 +31,13 @@ namespace Vellmarch::Tools
 		const std::vector<int>& GetBlocks() const { return mBlocks; } // starting cells, ascending
 		int GetPlayerStart() const { return mPlayerStart; }
 
+		// A game under way may hold blocks that were pushed onto their goals: they count as
+		// on target from the start. Only a starting block on a goal can be settled.
+		void SettleBlock(int cell);
+		bool IsSettled(int cell) const { return !mSettled.empty() && mSettled[cell] != 0; }
+		// A starting block on a goal that still needs a push to count.
+		bool StartsUnpushedOnGoal(int cell) const { return IsGoal(cell) && !IsSettled(cell); }
+
 		// Column and row of a cell in the level's own coordinates.
 		int ColumnOf(int cell) const { return cell % mWidth - 1; }
 		int RowOf(int cell) const { return cell / mWidth - 1; }
@@ -46,6 +53,7 @@ namespace Vellmarch::Tools
 		std::vector<uint8_t> mFloor;
 		std::vector<uint8_t> mGoal;
 		std::vector<uint8_t> mVoid;
+		std::vector<uint8_t> mSettled;
 		std::vector<int> mGoals;
 		std::vector<int> mBlocks;
 		int mPlayerStart = -1;

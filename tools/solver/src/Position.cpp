@@ -5,7 +5,7 @@ namespace Vellmarch::Tools
 	Position::Position(const Board& board) : mBoard(&board), mBlocks(board.GetCellCount(), Block::None), mPlayer(board.GetPlayerStart())
 	{
 		for (int cell : board.GetBlocks())
-			mBlocks[cell] = board.IsGoal(cell) ? Block::UnpushedOnGoal : Block::Pushable;
+			mBlocks[cell] = board.StartsUnpushedOnGoal(cell) ? Block::UnpushedOnGoal : Block::Pushable;
 	}
 
 	bool Position::CanPush(int blockCell, Direction direction) const

@@ -52,6 +52,8 @@ namespace Vellmarch::Tools
 			void Expand(uint32_t id);
 			void Offer(uint32_t parent, int from, Direction direction, int blockIndex, int target, int estimate);
 			std::string BuildSolution(uint32_t id) const;
+			// Asked to stop, or out of time; looked at every few hundred positions.
+			bool ShouldStop() const;
 
 			const Board& mBoard;
 			SolveLimits mLimits;
@@ -88,7 +90,7 @@ namespace Vellmarch::Tools
 			for (int i = 0; i < mBlockCount; ++i)
 			{
 				const int cell = mCells[i];
-				mChild[i] = static_cast<uint16_t>(cell | (mBoard.IsGoal(cell) ? kUnpushedFlag : 0));
+				mChild[i] = static_cast<uint16_t>(cell | (mBoard.StartsUnpushedOnGoal(cell) ? kUnpushedFlag : 0));
 			}
 			std::sort(mChild.begin(), mChild.begin() + mBlockCount);
 			mChild[mBlockCount] = static_cast<uint16_t>(mPosition.Reachable(mReach));
@@ -121,7 +123,7 @@ namespace Vellmarch::Tools
 				}
 				Expand(entry.id);
 				ClearBlocks();
-				if (mTable.Size() > mLimits.maxStates)
+				if (mTable.Size() > mLimits.maxStates || ShouldStop())
 				{
 					result.outcome = SolveResult::Outcome::GaveUp;
 					break;
@@ -136,6 +138,15 @@ namespace Vellmarch::Tools
 					throw std::logic_error("the solution found does not replay: " + replay.error);
 			}
 			return result;
+		}
+
+		bool Search::ShouldStop() const
+		{
+			if (mExplored % 256 != 0)
+				return false;
+			if (mLimits.cancel && mLimits.cancel->load(std::memory_order_relaxed))
+				return true;
+			return mLimits.deadline && std::chrono::steady_clock::now() >= *mLimits.deadline;
 		}
 
 		void Search::Decode(uint32_t id)

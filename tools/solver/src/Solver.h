@@ -3,7 +3,10 @@
 // region) with a consistent lower bound, deadlock pruning and a table of positions seen.
 #include "Board.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Vellmarch::Tools
@@ -11,6 +14,9 @@ namespace Vellmarch::Tools
 	struct SolveLimits
 	{
 		uint64_t maxStates = 20'000'000; // positions kept in memory before giving up
+		// Give up when the flag is set (by another thread) or the time is past.
+		const std::atomic<bool>* cancel = nullptr;
+		std::optional<std::chrono::steady_clock::time_point> deadline;
 	};
 
 	struct SolveResult

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <random>
 #include <string>
@@ -180,8 +182,52 @@ namespace
 	TEST(SolverTest, GivesUpAtTheStateLimit)
 	{
 		const Board board = BoardOf("########\n#@     #\n# $$ $ #\n#  ..  #\n#   .  #\n########\n");
-		EXPECT_EQ(Solve(board, SolveLimits{5}).outcome, SolveResult::Outcome::GaveUp);
+		SolveLimits fewStates;
+		fewStates.maxStates = 5;
+		EXPECT_EQ(Solve(board, fewStates).outcome, SolveResult::Outcome::GaveUp);
 		EXPECT_EQ(Solve(board).outcome, SolveResult::Outcome::Solved);
+	}
+
+	TEST(SolverTest, ABlockSettledOnItsGoalCountsFromTheStart)
+	{
+		const std::string grid = "#######\n#@ $ .#\n#  *  #\n#######\n";
+		const Board unsettled = BoardOf(grid);
+		Board settled = BoardOf(grid);
+		const int star = settled.GetWidth() * 3 + 4; // column 3, row 2 of the padded grid
+		ASSERT_TRUE(settled.IsGoal(star));
+		settled.SettleBlock(star);
+		EXPECT_TRUE(settled.IsSettled(star));
+		EXPECT_FALSE(unsettled.IsSettled(star));
+
+		const SolveResult fast = Solve(settled);
+		ASSERT_EQ(fast.outcome, SolveResult::Outcome::Solved);
+		EXPECT_EQ(fast.pushes, 2);
+		EXPECT_TRUE(Replay(settled, fast.solution).completed);
+		const SolveResult slow = Solve(unsettled);
+		ASSERT_EQ(slow.outcome, SolveResult::Outcome::Solved);
+		EXPECT_GT(slow.pushes, 2);
+
+		// Only a block that starts on a goal can be settled.
+		EXPECT_THROW(settled.SettleBlock(settled.GetWidth() * 2 + 4), LevelError);
+		EXPECT_THROW(settled.SettleBlock(settled.GetWidth() * 2 + 6), LevelError);
+	}
+
+	TEST(SolverTest, StopsWhenCancelledOrOutOfTime)
+	{
+		const Board board(LoadLevelFile(Fixture("../../levels/21_the_great_hall.txt")));
+		std::atomic<bool> cancel{true};
+		SolveLimits cancelled;
+		cancelled.cancel = &cancel;
+		const SolveResult stopped = Solve(board, cancelled);
+		EXPECT_EQ(stopped.outcome, SolveResult::Outcome::GaveUp);
+		EXPECT_LE(stopped.statesExplored, 256u);
+
+		SolveLimits late;
+		late.deadline = std::chrono::steady_clock::now();
+		EXPECT_EQ(Solve(board, late).outcome, SolveResult::Outcome::GaveUp);
+
+		cancel = false;
+		EXPECT_EQ(Solve(board, cancelled).outcome, SolveResult::Outcome::Solved);
 	}
 
 	// Minimal pushes by exhaustive search without any pruning: steps cost nothing, pushes one.

@@ -1,0 +1,20 @@
+// The fixed keys and gamepad buttons of play that lie outside the seven rebindable actions:
+// undo, redo, hint and screenshot. Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z always mean undo and redo;
+// a plain key or a button means its shortcut only while no action is bound to it, so a
+// binding the player chose wins.
+#pragma once
+
+#include "framework/PlayerAction.h"
+
+#include <SDL3/SDL_events.h>
+
+#include <optional>
+
+namespace Vellmarch
+{
+  enum class PlayShortcut : unsigned char { Undo, Redo, Hint, Screenshot };
+
+  // Keyboard: Backspace or Ctrl+Z undo, Ctrl+Y or Ctrl+Shift+Z redo, H hint, F12 screenshot.
+  // Gamepad: West undo, Back redo, left stick press hint.
+  std::optional<PlayShortcut> ShortcutOf(const SDL_Event& event, const Utils::PlayerActionMap& actions);
+}
