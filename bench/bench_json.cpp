@@ -152,6 +152,9 @@ namespace
   class RatioReporter : public benchmark::ConsoleReporter
   {
   public:
+    // Without colours, so that the table's rows start their lines.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
       for (const Run& run : runs)

@@ -80,7 +80,8 @@ namespace Vellmarch
 
     CreateAtlasTexture(font, layout);
     CreateVertexBuffer();
-    mProgram = Program::LoadFromFile(VertexShaderPath, FragmentShaderPath);
+    if (!mProgram)
+      mProgram = Program::LoadFromFile(VertexShaderPath, FragmentShaderPath);
     return true;
   }
 

@@ -73,6 +73,9 @@ namespace Vellmarch
     // Needs a current OpenGL context. Throws when the font file, FreeType, the text
     // program or the texture size limit stands in the way.
     bool Init(ResourceManager* resourceManager, Framework* framework, unsigned pixelSize);
+    // Every size draws with the same text program: a font handed one before Init compiles none.
+    void ShareProgram(std::shared_ptr<Program> program) { mProgram = std::move(program); }
+    const std::shared_ptr<Program>& GetProgram() const { return mProgram; }
 
     // Pixels of the widest line. Throws on a broken colour tag or escape.
     int GetTextWidth(const std::string& text) const;
@@ -106,7 +109,7 @@ namespace Vellmarch
     GLuint mTexture = 0;
     GLuint mVertexArray = 0;
     GLuint mVertexBuffer = 0;
-    std::unique_ptr<Program> mProgram;
+    std::shared_ptr<Program> mProgram;
     Framework* mFramework = nullptr;
     // Quads collected since the last draw call; kept to reuse its memory.
     std::vector<CharacterVertices> mVertices;

@@ -17,6 +17,8 @@ namespace Vellmarch
       if (mFonts.contains(pixelSize))
         continue;
       auto font = std::make_shared<Font>();
+      if (!mFonts.empty())
+        font->ShareProgram(mFonts.begin()->second->GetProgram());
       if (!font->Init(mResourceManager, mFramework, pixelSize))
         throw std::runtime_error("Font size " + std::to_string(pixelSize) + " could not be loaded!");
       mFonts.emplace(pixelSize, std::move(font));

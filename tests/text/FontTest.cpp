@@ -264,4 +264,28 @@ namespace
     EXPECT_EQ(font20->GetPixelSize(), 20u);
     EXPECT_EQ(manager.GetFont(20), font20);
   }
+
+  // The sizes share one text program; each sets what it draws with, so a size drawn
+  // right after another looks as it does alone.
+  TEST_F(FontTest, TheManagersSizesShareOneProgramAndDrawAsAlone)
+  {
+    FontManager manager(nullptr, framework.get());
+    manager.AddFonts({16, 48});
+    EXPECT_EQ(manager.GetFont(16)->GetProgram(), manager.GetFont(48)->GetProgram());
+    EXPECT_EQ(manager.GetFont(20)->GetProgram(), manager.GetFont(48)->GetProgram());
+
+    const auto draw = [&](Font& font) {
+      font.RenderText("^C255,128,0^CEAg", HAlign::Left, VAlign::Top, glm::vec3(10.0f, 10.0f, 0.0f), 300.0f, 100.0f,
+                      white, true);
+    };
+    const auto alone = MakeFont(16);
+    Clear();
+    draw(*alone);
+    const std::vector<std::uint8_t> expected = Context().ReadFrame();
+    Clear();
+    draw(*manager.GetFont(48));
+    Clear();
+    draw(*manager.GetFont(16));
+    EXPECT_EQ(Context().ReadFrame(), expected);
+  }
 }
