@@ -18,6 +18,7 @@
 #include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Vellmarch
@@ -184,15 +185,18 @@ namespace Vellmarch
     glDisable(GL_DEPTH_TEST);
 
     float y = MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section);
-    y += 4.0f * lineHeight;
+    Font& smallFont = *mContext->fontManager->GetFont(AuthorFontSize);
+    const float smallLineHeight = static_cast<float>(smallFont.GetTextHeight(" "));
+    // With eight items a low window would push the authorship line out of sight; the two
+    // lines move up as far as needed to stay inside it.
+    y = std::min(y + 4.0f * lineHeight, height - 1.5f * smallLineHeight);
     const LocalizationManager& texts = *mContext->localizationManager;
     font.RenderText(texts.GetString(Section, "Version") + " " + Utils::GameVersion, Font::HorizontalAlignment::Center,
                     Font::VerticalAlignment::None, glm::vec3(0.0f, y, 0.0f), width, height, VersionColor, true);
     // The authorship line goes under the version in a smaller size, so it fits low windows too.
-    Font& smallFont = *mContext->fontManager->GetFont(AuthorFontSize);
-    smallFont.RenderText(
-        texts.GetString(Section, "Author"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
-        glm::vec3(0.0f, y + static_cast<float>(smallFont.GetTextHeight(" ")), 0.0f), width, height, VersionColor, true);
+    smallFont.RenderText(texts.GetString(Section, "Author"), Font::HorizontalAlignment::Center,
+                         Font::VerticalAlignment::None, glm::vec3(0.0f, y + smallLineHeight, 0.0f), width, height,
+                         VersionColor, true);
 
     GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "MainMenuScreenHelp", 1.5f);
 

@@ -144,6 +144,38 @@ namespace Vellmarch
       return {Param(type, "Decal", std::to_string(found->second.decal)), Placement(found->second.key)};
     }
 
+    std::string SectorEntry(int id, const LevelRect& r, const std::vector<int>& next)
+    {
+      std::string entry = "{\"ID\": " + std::to_string(id) + ", \"StartX\": " + std::to_string(r.startX) +
+                          ", \"StartY\": " + std::to_string(r.startY) + ", \"EndX\": " + std::to_string(r.endX) +
+                          ", \"EndY\": " + std::to_string(r.endY) + ", \"NextIDs\": [";
+      for (std::size_t i = 0; i < next.size(); ++i)
+        entry += (i ? ", " : "") + std::string("{\"ID\": ") + std::to_string(next[i]) + "}";
+      return entry + "]}";
+    }
+
+    // Beyond this many inside cells the sight lines would take too long to trace: a sector
+    // per block start cell and one over the whole map, all seen from everywhere.
+    constexpr std::size_t MaxTracedInsideCells = 1500;
+
+    std::vector<std::string> OpenSectors(const TextLevel& level, const LevelShape& shape)
+    {
+      std::vector<LevelRect> rects;
+      for (const auto& [x, y] : level.CellsOf("$*"))
+        rects.push_back({x, y, x + 1, y + 1});
+      rects.push_back({0, 0, shape.Width(), shape.Height()});
+      std::vector<std::string> sectors;
+      for (int id = 1; id <= static_cast<int>(rects.size()); ++id)
+      {
+        std::vector<int> next;
+        for (int other = 1; other <= static_cast<int>(rects.size()); ++other)
+          if (other != id)
+            next.push_back(other);
+        sectors.push_back(SectorEntry(id, rects[static_cast<std::size_t>(id - 1)], next));
+      }
+      return sectors;
+    }
+
     // Sectors in the order the game searches them: one per block start cell (a block keeps
     // the sector it started in, so these are seen from everywhere), rectangles over the
     // inside, and one over the whole map for the walls, seen from everywhere too. Each lists
@@ -151,6 +183,8 @@ namespace Vellmarch
     // arrival in a sector.
     std::vector<std::string> Sectors(const TextLevel& level, const LevelShape& shape)
     {
+      if (shape.InsideCells().size() > MaxTracedInsideCells)
+        return OpenSectors(level, shape);
       std::vector<LevelRect> rects;
       for (const auto& [x, y] : level.CellsOf("$*"))
         rects.push_back({x, y, x + 1, y + 1});
@@ -160,29 +194,30 @@ namespace Vellmarch
       rects.push_back({0, 0, shape.Width(), shape.Height()});
       const int last = static_cast<int>(rects.size());
 
-      std::map<LevelCell, int> owner;
+      // The cells each sector owns: the first rectangle that holds a cell owns it.
+      std::vector<std::vector<LevelCell>> cellsOf(rects.size() + 1);
       for (const LevelCell& cell : shape.InsideCells())
         for (std::size_t i = 0; i < rects.size(); ++i)
           if (rects[i].Contains(cell))
           {
-            owner[cell] = static_cast<int>(i) + 1;
+            cellsOf[i + 1].push_back(cell);
             break;
           }
 
       std::vector<std::string> sectors;
       for (int id = 1; id <= last; ++id)
       {
-        std::set<int> next;
+        std::vector<int> next;
         if (id != last)
         {
-          for (std::size_t b = 0; b < blocks; ++b)
-            next.insert(static_cast<int>(b) + 1);
-          next.insert(last);
+          std::vector<bool> seen(rects.size() + 1, false);
+          for (std::size_t b = 1; b <= blocks; ++b)
+            seen[b] = true;
+          seen[static_cast<std::size_t>(last)] = true;
+          seen[static_cast<std::size_t>(id)] = true;
           std::set<LevelCell> sources;
-          for (const LevelCell& cell : shape.InsideCells())
+          for (const LevelCell& cell : cellsOf[static_cast<std::size_t>(id)])
           {
-            if (owner[cell] != id)
-              continue;
             sources.insert(cell);
             for (int side = 0; side < 4; ++side)
             {
@@ -193,22 +228,22 @@ namespace Vellmarch
           }
           // A sector already known to be seen needs no more sight lines.
           for (const LevelCell& source : sources)
-            for (const LevelCell& other : shape.InsideCells())
-              if (!next.contains(owner[other]) && shape.CanSee(source, other))
-                next.insert(owner[other]);
-          next.erase(id);
+            for (std::size_t other = 1; other < cellsOf.size(); ++other)
+            {
+              if (seen[other])
+                continue;
+              for (const LevelCell& cell : cellsOf[other])
+                if (shape.CanSee(source, cell))
+                {
+                  seen[other] = true;
+                  break;
+                }
+            }
+          for (std::size_t other = 1; other < seen.size(); ++other)
+            if (seen[other] && static_cast<int>(other) != id)
+              next.push_back(static_cast<int>(other));
         }
-        const LevelRect& r = rects[static_cast<std::size_t>(id - 1)];
-        std::string entry = "{\"ID\": " + std::to_string(id) + ", \"StartX\": " + std::to_string(r.startX) +
-                            ", \"StartY\": " + std::to_string(r.startY) + ", \"EndX\": " + std::to_string(r.endX) +
-                            ", \"EndY\": " + std::to_string(r.endY) + ", \"NextIDs\": [";
-        bool first = true;
-        for (const int seen : next)
-        {
-          entry += (first ? "" : ", ") + std::string("{\"ID\": ") + std::to_string(seen) + "}";
-          first = false;
-        }
-        sectors.push_back(entry + "]}");
+        sectors.push_back(SectorEntry(id, rects[static_cast<std::size_t>(id - 1)], next));
       }
       return sectors;
     }

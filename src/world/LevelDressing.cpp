@@ -37,31 +37,31 @@ namespace Vellmarch
     }
 
     // Farthest-point choice: each pick is the face whose front is farthest from everything
-    // taken so far; ties go to the earlier face, so the caller's order decides.
-    std::vector<Face> Spread(std::vector<Face> pool, std::size_t count, std::vector<LevelCell> places)
+    // taken so far; ties go to the earlier face, so the caller's order decides. Each face
+    // keeps its distance to the nearest place, renewed as places are taken.
+    std::vector<Face> Spread(std::vector<Face> pool, std::size_t count, const std::vector<LevelCell>& places)
     {
+      std::vector<int> nearest(pool.size(), std::numeric_limits<int>::max());
+      auto take = [&pool, &nearest](const LevelCell& place) {
+        for (std::size_t i = 0; i < pool.size(); ++i)
+          nearest[i] = std::min(nearest[i], Distance2(pool[i].front, place));
+      };
+      for (const LevelCell& place : places)
+        take(place);
+      bool placed = !places.empty();
       std::vector<Face> chosen;
       while (!pool.empty() && chosen.size() < count)
       {
         std::size_t best = 0;
-        if (!places.empty())
-        {
-          int farthest = -1;
-          for (std::size_t i = 0; i < pool.size(); ++i)
-          {
-            int nearest = Distance2(pool[i].front, places.front());
-            for (const LevelCell& place : places)
-              nearest = std::min(nearest, Distance2(pool[i].front, place));
-            if (nearest > farthest)
-            {
-              farthest = nearest;
+        if (placed)
+          for (std::size_t i = 1; i < pool.size(); ++i)
+            if (nearest[i] > nearest[best])
               best = i;
-            }
-          }
-        }
         chosen.push_back(pool[best]);
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(best));
-        places.push_back(chosen.back().front);
+        nearest.erase(nearest.begin() + static_cast<std::ptrdiff_t>(best));
+        take(chosen.back().front);
+        placed = true;
       }
       return chosen;
     }

@@ -87,6 +87,17 @@ namespace Vellmarch
       return x < width && y < height && left[static_cast<std::size_t>(x + y * width)];
     };
 
+    // The run of cells still left from each cell rightwards, renewed after each rectangle.
+    std::vector<int> runRight(left.size(), 0);
+    auto renewRuns = [&](int fromY, int toY) {
+      for (int y = fromY; y < toY; ++y)
+        for (int x = width - 1; x >= 0; --x)
+          runRight[static_cast<std::size_t>(x + y * width)] =
+            isLeft(x, y) ? 1 + (x + 1 < width ? runRight[static_cast<std::size_t>(x + 1 + y * width)] : 0) : 0;
+    };
+    auto runAt = [&](int x, int y) { return y < height ? runRight[static_cast<std::size_t>(x + y * width)] : 0; };
+
+    renewRuns(0, height);
     std::vector<LevelRect> result;
     while (!remaining.empty())
     {
@@ -95,14 +106,10 @@ namespace Vellmarch
       for (const LevelCell& cell : remaining)
       {
         // The widest run to the right, then downwards while the run stays full.
-        int w = 0;
-        while (isLeft(cell.x + w, cell.y))
-          ++w;
+        int w = runAt(cell.x, cell.y);
         for (int h = 0; w > 0; ++h)
         {
-          int run = 0;
-          while (run < w && isLeft(cell.x + run, cell.y + h))
-            ++run;
+          const int run = std::min(w, runAt(cell.x, cell.y + h));
           if (run == 0)
             break;
           w = run;
@@ -117,6 +124,7 @@ namespace Vellmarch
       for (int y = best.startY; y < best.endY; ++y)
         for (int x = best.startX; x < best.endX; ++x)
           left[static_cast<std::size_t>(x + y * width)] = false;
+      renewRuns(best.startY, best.endY);
       std::erase_if(remaining, [&](const LevelCell& cell) { return best.Contains(cell); });
     }
     return result;

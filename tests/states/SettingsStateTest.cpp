@@ -12,7 +12,7 @@ using namespace Vellmarch::Test;
 namespace
 {
   // Positions in the main menu and the settings menu files.
-  constexpr int MainMenuSettings = 2;
+  constexpr int MainMenuSettings = 3;
   constexpr int Controls = 0;
   constexpr int Audio = 2;
 
