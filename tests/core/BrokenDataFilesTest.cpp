@@ -151,10 +151,14 @@ namespace
                      {{Missing, "Could not load image called \"data/gfx/menu_dialog.png\"!"},
                       {Truncated, "Could not load image called \"data/gfx/menu_dialog.png\"!"},
                       {Garbage, "Could not load image called \"data/gfx/menu_dialog.png\"!"}}},
-          BrokenFile{"sfx/push.wav", {{Missing, "Could not load sound called \"data/sfx/push.wav\"!"}}},
+          BrokenFile{"sfx/push.wav",
+                     {{Missing, "Could not load sound called \"data/sfx/push.wav\"!"},
+                      {Garbage, "Could not load sound called \"data/sfx/push.wav\"!"}}},
           BrokenFile{"music/theme.ogg",
                      {{Missing, "Could not load music called \"data/music/theme.ogg\"! Couldn't open "
-                                "data/music/theme.ogg: No such file or directory"}}},
-          BrokenFile{"pixilate.ttf", {{Missing, "Could not load font!"}}}),
+                                "data/music/theme.ogg: No such file or directory"},
+                      {Garbage, "Could not load music called \"data/music/theme.ogg\"! Not an Ogg Vorbis stream "
+                                "(decoder error 30)"}}},
+          BrokenFile{"pixilate.ttf", {{Missing, "Could not load font!"}, {Garbage, "Could not load font!"}}}),
       NamedAfterTheFile<BrokenFile>);
 }
