@@ -14,7 +14,7 @@
 
 namespace kelJSON
 {
-  class kelJSONData;
+  struct kelJSONData;
 }
 
 namespace Vellmarch
