@@ -73,18 +73,19 @@ namespace Vellmarch
     // below it must not see them either.
     if (!mIsVisible)
       return false;
-    mNavigator->HandleNavigation(event);
-    if (MenuNavigator::IsBack(event))
+    switch (mNavigator->HandleMenuEvent(event))
     {
-      MenuSound::Play(mContext, MenuSound::Selected);
+    case MenuNavigator::Request::Back:
       RequestStateRemoval();
-      return false;
-    }
-    mNavigator->UpdateSelection();
-    if (MenuNavigator::IsActivation(event) && !mRows.empty())
-    {
+      break;
+    case MenuNavigator::Request::Activate:
+      if (mRows.empty())
+        break;
       MenuSound::Play(mContext, MenuSound::Selected);
       PlaySelectedLevel();
+      break;
+    case MenuNavigator::Request::None:
+      break;
     }
     return false;
   }

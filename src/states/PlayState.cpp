@@ -116,6 +116,7 @@ namespace Vellmarch
     if (!mMap->LoadFromDocument(CustomLevelMapID, title, mCustomMapDocument, DefinitionBasePath,
                                 mContext->resourceManager, StateManager::mPlayerActions, elapsed))
       throw std::runtime_error("Could not load custom level " + mCustomLevelKey + "!");
+    mMap->SettleBlocksOnGoals();
     StartMap();
   }
 

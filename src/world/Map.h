@@ -114,6 +114,10 @@ namespace Vellmarch
     bool MapCompleted() const { return mCompleted; }
     // Starts the slide of the wall or block at (x, y) towards (newX, newY).
     void MoveWall(std::int32_t x, std::int32_t y, std::int32_t newX, std::int32_t newY, ShapeDirection direction);
+    // Counts every block that stands on a goal as placed, in the goal colour. Our own maps
+    // want each block pushed onto its goal; levels written by players mean a block drawn on
+    // a goal as already placed, and some could not be solved otherwise.
+    void SettleBlocksOnGoals();
 
     // Cells outside the map read as blocked; writes outside it are ignored.
     bool GetTileIsBlocking(unsigned grid, std::int32_t x, std::int32_t y) const;

@@ -36,6 +36,25 @@ namespace Vellmarch
     GetTile(1, x, y)->mDestinationTile = GetTile(1, newX, newY);
   }
 
+  void Map::SettleBlocksOnGoals()
+  {
+    const TileParamTable& table = MapHandler::GetTileParams(1);
+    for (std::int32_t y = 0; y < mMapHandler->mHeight; ++y)
+      for (std::int32_t x = 0; x < mMapHandler->mWidth; ++x)
+      {
+        Tile* tile = GetTile(1, x, y);
+        Shape* block = GetWall(x, y);
+        if (!tile || tile->mParams.empty() || !block || !IsGoal(x, y))
+          continue;
+        const auto texture = tile->GetParam<unsigned char>(table, "Texture", TParamType::Texture, "");
+        if (texture != 1 && texture != 2)
+          continue;
+        tile->SetParam<unsigned char>(table, "Texture", 2, TParamType::Texture, "");
+        tile->mOnTarget = true;
+        block->mColor = GoalColor;
+      }
+  }
+
   bool Map::IsGoal(std::int32_t x, std::int32_t y) const
   {
     const Tile* floor = GetTile(0, x, y);

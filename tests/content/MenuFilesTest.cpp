@@ -130,7 +130,7 @@ TEST(MenuFiles, ScrollbarsAndConditionsAreSpelledAsTheReaderWants)
         }
     const auto main = Widgets("main_menu.json");
     EXPECT_EQ(main[1].condition, "ContinueGame");
-    EXPECT_EQ(main[3].condition, "Highscore");
+    EXPECT_EQ(main[4].condition, "Highscore");
 }
 
 TEST(MenuFiles, EveryLabelExistsInEveryLanguage)

@@ -98,7 +98,11 @@ namespace
       EXPECT_NE(exception, std::string::npos) << run.output;
       if (exception != std::string::npos)
       {
-        EXPECT_EQ(run.output.substr(exception), std::string("Exception: ") + message + "\n");
+        // Where a cut-off file fails depends on its text, so those cases give only the stable start.
+        const std::string expected = std::string("Exception: ") + message;
+        const std::string shown = run.output.substr(exception);
+        EXPECT_EQ(shown.substr(0, breakage == Breakage::Truncated ? expected.size() : std::string::npos),
+                  breakage == Breakage::Truncated ? expected : expected + "\n");
       }
     }
   }
@@ -121,19 +125,19 @@ namespace
           BrokenFile{"base/localizations/english.json",
                      {{Missing, NoEnglishMenu},
                       {Truncated, "Error while parsing language definition JSON file: Error while parsing language "
-                                  "JSON file (english.json): Invalid string value!"},
+                                  "JSON file (english.json): "},
                       {Garbage, "Error while parsing language definition JSON file: Error while parsing language "
                                 "JSON file (english.json): stod"}}},
           BrokenFile{"base/localizations/german.json",
                      {{Missing, "Section with the name \"MainMenu\" (Language ID: \"german\") could not be found!"},
                       {Truncated, "Error while parsing language definition JSON file: Error while parsing language "
-                                  "JSON file (german.json): Key was not found in object!"},
+                                  "JSON file (german.json): "},
                       {Garbage, "Error while parsing language definition JSON file: Error while parsing language "
                                 "JSON file (german.json): stod"}},
                      "german"},
           BrokenFile{"base/menus/screen_helpers.json",
                      {{Missing, "Screen helper file could not be loaded: data/base/menus/screen_helpers.json"},
-                      {Truncated, "Could not load JSON file: Invalid string value!"},
+                      {Truncated, "Could not load JSON file: "},
                       {Garbage, "Could not load JSON file: stod"}}},
           BrokenFile{"base/menus/main_menu.json",
                      {{Missing, "Main menu definition file could not be loaded!"},

@@ -12,6 +12,7 @@
 #include "states/MapCompletedState.h"
 #include "states/PlayState.h"
 #include "world/Map.h"
+#include "world/MapBests.h"
 #include "world/SaveGameFiles.h"
 
 using namespace Vellmarch;
@@ -29,7 +30,7 @@ namespace
     {
       services.Start(StateTypes::MainMenu);
       MainMenuState& menu = Top<MainMenuState>();
-      while (menu.GetNavigator().GetCurrentMenuItem() != CustomLevelsItem)
+      for (int press = 0; menu.GetNavigator().GetCurrentMenuItem() != CustomLevelsItem && press < 10; ++press)
         services.KeyDown(SDL_SCANCODE_DOWN);
       services.KeyDown(SDL_SCANCODE_RETURN);
       return Top<CustomLevelsState>();
@@ -85,8 +86,16 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
     PlayLetters(solved.solution);
     ASSERT_TRUE(CurrentMap().MapCompleted());
     EXPECT_EQ(CurrentMap().GetPlayer()->GetPushes(), static_cast<std::uint32_t>(solved.pushes));
+    const std::uint32_t moves = CurrentMap().GetPlayer()->GetMoves();
     services.Update();
     Top<MapCompletedState>();
+    // Its bests are kept under the level's content.
+    MapBests bests;
+    bests.Load();
+    const std::optional<MapBests::Best> best = bests.Find(LevelText::ContentKey(text));
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(best->pushes, static_cast<std::uint32_t>(solved.pushes));
+    EXPECT_EQ(best->moves, moves);
     services.KeyDown(SDL_SCANCODE_RETURN);
     services.Update();
     ASSERT_EQ(Find<CustomLevelsState>(), &picker);
@@ -100,7 +109,7 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
   ASSERT_NE(Find<IngameState>(), nullptr);
   IngameState& pause = Top<IngameState>();
   EXPECT_EQ(pause.GetGUI().mWidgets[BackToLevelsItem]->labelID, "BackToLevels");
-  while (pause.GetNavigator().GetCurrentMenuItem() != BackToLevelsItem)
+  for (int press = 0; pause.GetNavigator().GetCurrentMenuItem() != BackToLevelsItem && press < 10; ++press)
     services.KeyDown(SDL_SCANCODE_DOWN);
   services.KeyDown(SDL_SCANCODE_RETURN);
   ASSERT_EQ(Find<PlayState>(), nullptr);

@@ -44,8 +44,18 @@ namespace Vellmarch::Test
     return solverLevel;
   }
 
+  // As the game plays an imported level: a block drawn on a goal is already placed.
+  inline Tools::Board SettledBoard(const TextLevel& level)
+  {
+    Tools::Board board(SolverLevel(level));
+    for (const int block : board.GetBlocks())
+      if (board.IsGoal(block))
+        board.SettleBlock(block);
+    return board;
+  }
+
   inline Tools::SolveResult SolveLevel(const TextLevel& level)
   {
-    return Tools::Solve(Tools::Board(SolverLevel(level)));
+    return Tools::Solve(SettledBoard(level));
   }
 }

@@ -71,7 +71,7 @@ TEST(LevelTextTest, TheSolverProvesEveryImportedLevel)
   for (const TextLevel& level : file.levels)
   {
     SCOPED_TRACE(level.title);
-    const Tools::Board board(SolverLevel(level));
+    const Tools::Board board = SettledBoard(level);
     const Tools::SolveResult solved = Tools::Solve(board);
     ASSERT_EQ(solved.outcome, Tools::SolveResult::Outcome::Solved);
     EXPECT_TRUE(Tools::Replay(board, solved.solution).completed);
@@ -172,6 +172,14 @@ TEST(LevelConverterTest, AnImportedLevelLoadsAsAMapInTheShippedLook)
   EXPECT_EQ(map.GetPlayer()->GetCameraDir(), 1) << "east";
   EXPECT_GE(map.GetPointLights().size(), 2u) << "torches, as on the shipped maps";
   EXPECT_FALSE(map.MapCompleted()) << "a block resting on a goal at the start does not count";
+  const Shape* placed = map.GetWall(4, 2);
+  ASSERT_NE(placed, nullptr) << "the block drawn on a goal";
+  EXPECT_FALSE(map.GetTile(1, 4, 2)->mOnTarget) << "the shipped rule, until the play state settles it";
+  map.SettleBlocksOnGoals();
+  EXPECT_TRUE(map.GetTile(1, 4, 2)->mOnTarget);
+  EXPECT_EQ(placed->mColor, Map::GoalColor);
+  EXPECT_FALSE(map.GetTile(1, 3, 2)->mOnTarget) << "a block beside the goal stays as it is";
+  EXPECT_FALSE(map.MapCompleted()) << "one block still has its goal to reach";
   // The block on a goal sits in a sector of its own, seen from everywhere.
   EXPECT_GE(map.GetSectors().size(), 5u);
 }
