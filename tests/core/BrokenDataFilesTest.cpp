@@ -47,10 +47,13 @@ namespace
     int status = -1;
   };
 
-  // The game binary in the folder, stopped if it is still running after two minutes.
+  // The game binary in the folder, stopped if it is still running after two minutes. Under
+  // the sanitizers, leaks are not looked for: the system's OpenGL driver unloads before its
+  // own leaks can be named and told apart, as the test programs do in-process.
   GameRun RunGame(const fs::path& folder)
   {
-    const std::string command = "cd '" + folder.string() + "' && timeout -s KILL 120 '" VELLMARCH_GAME_BINARY
+    const std::string command = "cd '" + folder.string() +
+                                "' && ASAN_OPTIONS=detect_leaks=0 timeout -s KILL 120 '" VELLMARCH_GAME_BINARY
                                 "' 2>errors.txt";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
