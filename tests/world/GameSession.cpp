@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include "GameWorld.h"
+#include "SolverFacing.h"
 #include "core/StateManager.h"
 #include "resources/ConfigHandle.h"
 #include "resources/ResourceManager.h"
@@ -27,22 +28,6 @@ namespace Vellmarch::Test
   namespace
   {
     const char* const LevelFiles[] = {"01_first_steps", "02_the_bend"};
-
-    // The player's facing (0 +z, 1 +x, 2 -z, 3 -x) for a solution letter; up is north.
-    int FacingOf(Tools::Direction direction)
-    {
-      switch (direction)
-      {
-      case Tools::Direction::Up:
-        return 2;
-      case Tools::Direction::Down:
-        return 0;
-      case Tools::Direction::Left:
-        return 3;
-      default:
-        return 1;
-      }
-    }
 
     // Wraps a screen to learn when the state manager destroys it.
     class TrackedState : public State

@@ -1,6 +1,7 @@
 // Every shipped map is played to completion the way a player would: the solver's solution
 // for the map's level, one letter at a time, as turns and steps forward.
 #include "GameWorld.h"
+#include "SolverFacing.h"
 #include "resources/ConfigHandle.h"
 #include "world/MapManager.h"
 #include "world/ParTable.h"
@@ -24,23 +25,7 @@ namespace
 {
   constexpr std::uint32_t ShippedMaps = 24;
 
-  // The player's facing direction (0 +z, 1 +x, 2 -z, 3 -x) for a solution letter; up is north.
-  int FacingOf(Tools::Direction direction)
-  {
-    switch (direction)
-    {
-    case Tools::Direction::Up:
-      return 2;
-    case Tools::Direction::Down:
-      return 0;
-    case Tools::Direction::Left:
-      return 3;
-    default:
-      return 1;
-    }
-  }
-
-  int FacingOf(Tools::Facing facing)
+  int StartFacingOf(Tools::Facing facing)
   {
     const int facings[] = {2, 1, 0, 3}; // North, East, South, West
     return facings[static_cast<int>(facing)];
@@ -119,7 +104,7 @@ namespace
     const int start = board.GetPlayerStart();
     glm::ivec2 cell(board.ColumnOf(start), board.RowOf(start));
     ASSERT_EQ(CellOf(player), cell);
-    ASSERT_EQ(player.GetCameraDir(), FacingOf(level.facing));
+    ASSERT_EQ(player.GetCameraDir(), StartFacingOf(level.facing));
 
     std::uint32_t pushes = 0;
     for (const char letter : solved.solution)
