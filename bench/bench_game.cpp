@@ -12,7 +12,7 @@
 #include "core/StateManager.h"
 #include "kelJSON/kelJSONStream.h"
 #include "text/Utils.h"
-#include "world/SaveGameFiles.h"
+#include "world/records/SaveGameFiles.h"
 
 #include "Board.h"
 #include "Direction.h"

@@ -13,8 +13,8 @@
 #include "render/Program.h"
 #include "resources/ResourceList.h"
 #include "resources/ResourceManager.h"
-#include "world/Map.h"
-#include "world/PlainMapRenderer.h"
+#include "world/map/Map.h"
+#include "world/view/PlainMapRenderer.h"
 
 #include <SDL3/SDL.h>
 #include <glad/gl.h>

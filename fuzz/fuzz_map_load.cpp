@@ -9,8 +9,8 @@
 #include "render/Program.h"
 #include "resources/ResourceList.h"
 #include "resources/ResourceManager.h"
-#include "world/Map.h"
-#include "world/MapHandler.h"
+#include "world/map/Map.h"
+#include "world/map/MapHandler.h"
 
 #include <SDL3/SDL.h>
 #include <glad/gl.h>

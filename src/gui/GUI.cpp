@@ -4,7 +4,7 @@
 #include "framework/Framework.h"
 #include "kelJSON/kelJSONStream.h"
 #include "text/Utils.h"
-#include "world/SaveGameFiles.h"
+#include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_scancode.h>
 

@@ -12,7 +12,7 @@
 #include "text/FontManager.h"
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
-#include "world/LevelConverter.h"
+#include "world/import/LevelConverter.h"
 
 #include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>

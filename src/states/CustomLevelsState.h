@@ -8,8 +8,8 @@
 #include "gui/GUI.h"
 #include "gui/MenuNavigator.h"
 #include "render/Mesh.h"
-#include "world/CustomLevelLibrary.h"
-#include "world/LevelStyle.h"
+#include "world/import/CustomLevelLibrary.h"
+#include "world/import/LevelStyle.h"
 
 #include <filesystem>
 #include <memory>

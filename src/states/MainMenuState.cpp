@@ -13,7 +13,7 @@
 #include "text/FontManager.h"
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
-#include "world/SaveGameFiles.h"
+#include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>

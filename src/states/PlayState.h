@@ -9,7 +9,7 @@
 #include "core/State.h"
 #include "kelJSON/kelJSONData.h"
 #include "states/PlayShortcuts.h"
-#include "world/StepRecord.h"
+#include "world/play/StepRecord.h"
 
 #include <SDL3/SDL_timer.h>
 

@@ -4,7 +4,7 @@
 // or the one that was being written.
 #include "framework/Framework.h"
 #include "support/TempDirectory.h"
-#include "world/SaveGameFiles.h"
+#include "world/records/SaveGameFiles.h"
 
 #include <gtest/gtest.h>
 

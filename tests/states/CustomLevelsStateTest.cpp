@@ -5,7 +5,7 @@
 #include "StateTestSupport.h"
 
 #include "states/CustomLevelsState.h"
-#include "world/LevelText.h"
+#include "world/import/LevelText.h"
 
 #include <fstream>
 

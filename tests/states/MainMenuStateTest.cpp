@@ -13,7 +13,7 @@
 #include "states/MainMenuState.h"
 #include "text/FontManager.h"
 #include "text/LocalizationManager.h"
-#include "world/SaveGameFiles.h"
+#include "world/records/SaveGameFiles.h"
 
 #include <filesystem>
 #include <fstream>

@@ -7,8 +7,8 @@
 #include "resources/ResourceManager.h"
 #include "states/PlayState.h"
 #include "states/StateFactory.h"
-#include "world/Map.h"
-#include "world/MapManager.h"
+#include "world/map/Map.h"
+#include "world/map/MapManager.h"
 
 #include "Board.h"
 #include "Direction.h"

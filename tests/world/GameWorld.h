@@ -9,7 +9,7 @@
 #include "resources/ResourceManager.h"
 #include "support/GLTestContext.h"
 #include "support/TempDirectory.h"
-#include "world/Map.h"
+#include "world/map/Map.h"
 
 #include <gtest/gtest.h>
 

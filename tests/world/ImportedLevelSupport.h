@@ -2,7 +2,7 @@
 // and a level handed to the level solver.
 #pragma once
 
-#include "world/LevelText.h"
+#include "world/import/LevelText.h"
 
 #include "Board.h"
 #include "Level.h"

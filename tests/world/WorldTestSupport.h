@@ -2,7 +2,7 @@
 // that differ from a valid one in a member or two.
 #pragma once
 
-#include "world/MapHandler.h"
+#include "world/map/MapHandler.h"
 
 #include <map>
 #include <string>

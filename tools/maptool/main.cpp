@@ -6,9 +6,9 @@
 // in the order of NN, which must run 01, 02, ... without gaps. The maps go to
 // DATA_DIR/maps/NN_short_name.json and the list to DATA_DIR/base/maplist.json (default
 // DATA_DIR: data). Paths are taken from the working directory, the repository's root.
-#include "world/LevelConverter.h"
-#include "world/LevelStyle.h"
-#include "world/LevelText.h"
+#include "world/import/LevelConverter.h"
+#include "world/import/LevelStyle.h"
+#include "world/import/LevelText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // Round k writes map k with totals k + 1 and k + 2, and a window of 1000 + k by 2000 + k
 // at 3000 + k Hz; after each whole round it prints k on a line of its own.
 #include "framework/Framework.h"
-#include "world/SaveGameFiles.h"
+#include "world/records/SaveGameFiles.h"
 
 #include <sys/prctl.h>
 

@@ -1,0 +1,41 @@
+// The players' own levels: every ".txt" or ".sok" file of the folder "levels" beside
+// "config.ini" (the working directory), read in name order. Levels that cannot be played are
+// skipped with a message each; a missing folder simply holds no levels.
+#pragma once
+
+#include "world/import/LevelText.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Vellmarch
+{
+  struct CustomLevelFile
+  {
+    std::string fileName;
+    std::vector<TextLevel> levels;
+  };
+
+  class CustomLevelLibrary
+  {
+  public:
+    static constexpr const char* FolderName = "levels";
+    // Larger files are skipped unread, so that no file can stall the game.
+    static constexpr std::uintmax_t MaxFileBytes = 4u * 1024u * 1024u;
+
+    static CustomLevelLibrary Read(const std::filesystem::path& folder = FolderName);
+
+    // Only files with at least one playable level.
+    const std::vector<CustomLevelFile>& Files() const { return mFiles; }
+    // One line per skipped file or level, in file order.
+    const std::vector<std::string>& Messages() const { return mMessages; }
+
+  private:
+    void ReadFile(const std::filesystem::path& path);
+
+    std::vector<CustomLevelFile> mFiles;
+    std::vector<std::string> mMessages;
+  };
+}

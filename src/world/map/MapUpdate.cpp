@@ -1,0 +1,136 @@
+#include "world/map/Map.h"
+
+#include "core/StateContext.h"
+#include "framework/Framework.h"
+#include "resources/ResourceManager.h"
+#include "resources/SoundHandle.h"
+
+#include <iostream>
+
+namespace Vellmarch
+{
+  bool Map::Update(Utils::PlayerActionMap& actions, const unsigned long long& elapsed)
+  {
+    const bool restart = mPlayer->Update(actions, elapsed);
+    RefreshVisibleSectors();
+    for (const auto& wall : mWalls)
+    {
+      wall->Update(elapsed, mTicksPerSecond);
+      if (wall->mMoveState == Shape::MoveState::Finished)
+        FinishMove(*wall);
+    }
+    TestCompletion();
+    // A press lives for one update: what the player could not do at once is dropped.
+    for (auto& [type, action] : actions)
+      action.active = false;
+    return restart;
+  }
+
+  void Map::MoveWall(std::int32_t x, std::int32_t y, std::int32_t newX, std::int32_t newY, ShapeDirection direction)
+  {
+    Shape* wall = GetWall(x, y);
+    if (!wall)
+      return;
+    wall->mMoveState = Shape::MoveState::Start;
+    wall->mMoveDirection = direction;
+    GetTile(1, x, y)->mDestinationTile = GetTile(1, newX, newY);
+  }
+
+  void Map::SettleBlocksOnGoals()
+  {
+    const TileParamTable& table = MapHandler::GetTileParams(1);
+    for (std::int32_t y = 0; y < mMapHandler->mHeight; ++y)
+      for (std::int32_t x = 0; x < mMapHandler->mWidth; ++x)
+      {
+        Tile* tile = GetTile(1, x, y);
+        Shape* block = GetWall(x, y);
+        if (!tile || tile->mParams.empty() || !block || !IsGoal(x, y))
+          continue;
+        const auto texture = tile->GetParam<unsigned char>(table, "Texture", TParamType::Texture, "");
+        if (texture != 1 && texture != 2)
+          continue;
+        tile->SetParam<unsigned char>(table, "Texture", 2, TParamType::Texture, "");
+        tile->mOnTarget = true;
+        block->mColor = GoalColor;
+      }
+  }
+
+  bool Map::IsGoal(std::int32_t x, std::int32_t y) const
+  {
+    const Tile* floor = GetTile(0, x, y);
+    return floor && !floor->mParams.empty() &&
+           floor->GetParam<unsigned char>(MapHandler::GetTileParams(0), "Decal", TParamType::FloorDecal, "") == 1;
+  }
+
+  void Map::FinishMove(Shape& shape)
+  {
+    const auto startX = static_cast<std::int32_t>(shape.mGridPosition.x);
+    const auto startY = static_cast<std::int32_t>(shape.mGridPosition.y);
+    Tile* source = GetTile(1, startX, startY);
+    if (!source || !source->mDestinationTile)
+      return;
+
+    const Tile* destination = source->mDestinationTile;
+    const auto& walls = mMapHandler->mTiles[1];
+    std::int32_t sourceX = -1, sourceY = -1, destinationX = -1, destinationY = -1;
+    for (std::int32_t y = 0; y < mMapHandler->mHeight; ++y)
+      for (std::int32_t x = 0; x < mMapHandler->mWidth; ++x)
+      {
+        const Tile* tile = walls[static_cast<std::size_t>(x + y * mMapHandler->mWidth)].get();
+        if (tile == source)
+          sourceX = x, sourceY = y;
+        if (tile == destination)
+          destinationX = x, destinationY = y;
+      }
+    if (sourceX < 0 || destinationX < 0)
+    {
+      std::cout << "One or both tiles were not found in the tilemap.\n";
+      return;
+    }
+
+    Tile& block = *source->mDestinationTile;
+    std::swap(source->mParams, block.mParams);
+    std::swap(source->mDestinationTile, block.mDestinationTile);
+    std::swap(source->mTypeID, block.mTypeID);
+    std::swap(source->mOnTarget, block.mOnTarget);
+    block.mDestinationTile = nullptr;
+
+    const TileParamTable& table = MapHandler::GetTileParams(1);
+    if (IsGoal(destinationX, destinationY))
+    {
+      block.SetParam<unsigned char>(table, "Texture", 2, TParamType::Texture, "");
+      block.mOnTarget = true;
+      if (shape.mColor != GoalColor)
+      {
+        shape.mColor = GoalColor;
+        PlaySound("goal.wav");
+      }
+    }
+    else
+    {
+      block.SetParam<unsigned char>(table, "Texture", 1, TParamType::Texture, "");
+      block.mOnTarget = false;
+      shape.mColor.reset();
+    }
+
+    SetTileIsBlocking(WallGrid, sourceX, sourceY, false);
+    SetTileIsBlocking(WallGrid, destinationX, destinationY, true);
+    shape.mGridPosition = {static_cast<float>(destinationX), static_cast<float>(destinationY)};
+    shape.mMoveState = Shape::MoveState::Idle;
+  }
+
+  void Map::TestCompletion()
+  {
+    std::size_t onTarget = 0;
+    for (const auto& tile : mMapHandler->mTiles[1])
+      onTarget += tile->mOnTarget ? 1 : 0;
+    if (mMapHandler->mHeight <= 0 || onTarget == mGoalCount)
+      mCompleted = true;
+  }
+
+  void Map::PlaySound(const char* name) const
+  {
+    mContext->framework->PlaySound(
+      mResourceManager->GetResource<SoundHandle>(ResourceType::Sound, name)->mChunk.get());
+  }
+}

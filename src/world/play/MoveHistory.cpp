@@ -1,0 +1,125 @@
+#include "world/play/MoveHistory.h"
+
+#include "world/map/Map.h"
+
+namespace Vellmarch
+{
+  namespace
+  {
+    const Shape* MovingBlock(const Map& map)
+    {
+      for (const auto& wall : map.GetWalls())
+        if (wall->mMoveState != Shape::MoveState::Idle)
+          return wall.get();
+      return nullptr;
+    }
+
+    glm::ivec2 OffsetOf(ShapeDirection direction)
+    {
+      switch (direction)
+      {
+      case ShapeDirection::North:
+        return {0, -1};
+      case ShapeDirection::South:
+        return {0, 1};
+      case ShapeDirection::West:
+        return {-1, 0};
+      case ShapeDirection::East:
+        return {1, 0};
+      default:
+        return {0, 0};
+      }
+    }
+
+    TileContents ContentsAt(const Map& map, glm::ivec2 cell)
+    {
+      const Tile* tile = map.GetTile(1, cell.x, cell.y);
+      return {tile->mParams, tile->mTypeID, tile->mOnTarget};
+    }
+
+    unsigned char TextureAt(const Map& map, glm::ivec2 cell)
+    {
+      return map.GetTile(1, cell.x, cell.y)
+          ->GetParam<unsigned char>(MapHandler::GetTileParams(1), "Texture", TParamType::Texture, "");
+    }
+  }
+
+  void MoveHistory::Ask(Request request)
+  {
+    if (mPending.size() < MaxPending)
+      mPending.push_back(request);
+  }
+
+  bool MoveHistory::IsStepUnderWay(const Map& map)
+  {
+    const PlayerMovementState state = map.GetPlayer()->GetMovementState();
+    return state == PlayerMovementState::Walking || state == PlayerMovementState::Strafing || MovingBlock(map);
+  }
+
+  bool MoveHistory::IsAtRest(const Map& map)
+  {
+    return map.GetPlayer()->GetMovementState() == PlayerMovementState::Idle && !MovingBlock(map);
+  }
+
+  void MoveHistory::BeforeUpdate(Map& map)
+  {
+    if (!mOpen && IsAtRest(map))
+      while (!mPending.empty())
+      {
+        const Request request = mPending.front();
+        mPending.pop_front();
+        std::vector<StepRecord>& from = request == Request::Undo ? mDone : mUndone;
+        std::vector<StepRecord>& to = request == Request::Undo ? mUndone : mDone;
+        if (from.empty())
+          continue;
+        if (request == Request::Undo)
+          Rewind(map, from.back());
+        else
+          Replay(map, from.back());
+        to.push_back(std::move(from.back()));
+        from.pop_back();
+      }
+    mPoseBeforeUpdate = PoseOf(map);
+  }
+
+  void MoveHistory::AfterUpdate(const Map& map)
+  {
+    if (!mOpen && IsStepUnderWay(map))
+      OpenRecord(map);
+    if (!mOpen || !IsAtRest(map))
+      return;
+
+    StepRecord& record = *mOpen;
+    record.after = PoseOf(map);
+    if (record.push)
+    {
+      BlockMove& push = *record.push;
+      push.textureAfter = TextureAt(map, push.to);
+      push.onTargetAfter = map.GetTile(1, push.to.x, push.to.y)->mOnTarget;
+      if (const Shape* shape = map.GetWall(push.to.x, push.to.y))
+        push.colorAfter = shape->mColor;
+    }
+    mDone.push_back(std::move(record));
+    mOpen.reset();
+    // A new step starts a new line of history.
+    mUndone.clear();
+  }
+
+  void MoveHistory::OpenRecord(const Map& map)
+  {
+    StepRecord record;
+    record.before = mPoseBeforeUpdate;
+    if (const Shape* shape = MovingBlock(map))
+    {
+      BlockMove push;
+      push.from = glm::ivec2(shape->mGridPosition);
+      push.to = push.from + OffsetOf(shape->mMoveDirection);
+      push.block = ContentsAt(map, push.from);
+      push.vacancy = ContentsAt(map, push.to);
+      push.textureBefore = TextureAt(map, push.from);
+      push.colorBefore = shape->mColor;
+      record.push = push;
+    }
+    mOpen = std::move(record);
+  }
+}

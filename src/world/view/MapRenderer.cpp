@@ -1,0 +1,512 @@
+#include "world/view/MapRenderer.h"
+
+#include "render/Mesh.h"
+#include "render/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace Vellmarch
+{
+  namespace
+  {
+    // Must match color.frag.
+    constexpr float GloomStart = 6.0f;
+    constexpr int MaxReplaceableColors = 8;
+    // A face whose farthest corner stays this much nearer than the gloom needs none.
+    constexpr float GloomMargin = 0.01f;
+    // How far a vertex may lie off the parallelogram of its face's first three corners.
+    constexpr float FlatnessTolerance = 1e-4f;
+    constexpr GLint BaseUnit = 0;
+    constexpr GLint DecalUnit = 1;
+    constexpr GLint AtlasUnit = 2;
+    const glm::vec4 White{255.0f};
+
+    std::string ReadText(const std::string& path)
+    {
+      std::ifstream file(path, std::ios::binary);
+      if (!file)
+        throw std::runtime_error("Failed to open file: " + path);
+      std::ostringstream text;
+      text << file.rdbuf();
+      return text.str();
+    }
+
+    // The source with the variant's defines after its version line.
+    std::string WithDefines(const std::string& source, const std::string& defines)
+    {
+      const std::size_t lineEnd = source.find('\n');
+      if (lineEnd == std::string::npos)
+        return source;
+      return source.substr(0, lineEnd + 1) + defines + source.substr(lineEnd + 1);
+    }
+
+    glm::vec4 WallColor(const Shape& wall)
+    {
+      if (!wall.mColor)
+        return White;
+      return {std::trunc(wall.mColor->r), std::trunc(wall.mColor->g), std::trunc(wall.mColor->b), 255.0f};
+    }
+
+    // The point of the parallelogram nearest to p, as (s, t) clamped to the face.
+    glm::vec2 Parameters(const glm::vec3& origin, const glm::vec3& edgeS, const glm::vec3& edgeT, const glm::vec3& p)
+    {
+      const float ss = glm::dot(edgeS, edgeS);
+      const float st = glm::dot(edgeS, edgeT);
+      const float tt = glm::dot(edgeT, edgeT);
+      const float determinant = ss * tt - st * st;
+      const glm::vec3 offset = p - origin;
+      const float ps = glm::dot(edgeS, offset);
+      const float pt = glm::dot(edgeT, offset);
+      return {(ps * tt - pt * st) / determinant, (pt * ss - ps * st) / determinant};
+    }
+
+    float ViewDepth(const glm::mat4& camera, const glm::vec3& p)
+    {
+      return camera[0][3] * p.x + camera[1][3] * p.y + camera[2][3] * p.z + camera[3][3];
+    }
+  }
+
+  MapRenderer::MapRenderer(const std::vector<PointLight>& mapLights) : mMapLights(mapLights)
+  {
+    const std::string vertexSource = ReadText("data/shaders/map_surface.vert");
+    const std::string fragmentSource = ReadText("data/shaders/map_surface.frag");
+    for (int decal = 0; decal < 2; ++decal)
+      for (int gloom = 0; gloom < 2; ++gloom)
+      {
+        const std::string defines = std::string(decal ? "#define DECAL\n" : "") + (gloom ? "#define GLOOM\n" : "");
+        Variant& variant = mVariants[static_cast<std::size_t>(decal * 2 + gloom)];
+        variant.program = Program::LoadFromMemory(vertexSource, WithDefines(fragmentSource, defines));
+        variant.uniforms = std::make_unique<UniformCache>(variant.program->GetObject());
+      }
+
+    glGenVertexArrays(1, &mVertexArray);
+    glBindVertexArray(mVertexArray);
+    glGenBuffers(1, &mVertexBuffer);
+    glGenBuffers(1, &mIndexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+    struct Attribute
+    {
+      GLint components;
+      std::size_t offset;
+    };
+    const Attribute attributes[] = {{3, offsetof(SurfaceVertex, position)},
+                                    {3, offsetof(SurfaceVertex, texCoords)},
+                                    {3, offsetof(SurfaceVertex, decalCoords)},
+                                    {2, offsetof(SurfaceVertex, lightCoords)},
+                                    {4, offsetof(SurfaceVertex, color)}};
+    for (GLuint location = 0; location < 5; ++location)
+    {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, attributes[location].components, GL_FLOAT, GL_FALSE, sizeof(SurfaceVertex),
+                            reinterpret_cast<const void*>(attributes[location].offset));
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+  }
+
+  MapRenderer::~MapRenderer()
+  {
+    glDeleteBuffers(1, &mIndexBuffer);
+    glDeleteBuffers(1, &mVertexBuffer);
+    glDeleteVertexArrays(1, &mVertexArray);
+  }
+
+  MapRenderCounters MapRenderer::Counters() const
+  {
+    MapRenderCounters counters = mPlain.Counters();
+    counters.drawCalls += mDrawCalls + mAtlas.DrawCalls();
+    counters.uniformUpdates += mAtlas.UniformUpdates();
+    counters.litTexels = mAtlas.LitTexels();
+    for (const Variant& variant : mVariants)
+      counters.uniformUpdates += variant.uniforms->Updates();
+    return counters;
+  }
+
+  MapRenderer::ShapeEntry& MapRenderer::Register(const Shape& shape)
+  {
+    auto known = mShapes.find(&shape);
+    if (known != mShapes.end())
+      return known->second;
+
+    ShapeEntry& entry = mShapes[&shape];
+    entry.firstFace = mFaces.size();
+    const auto& meshes = shape.GetMeshes();
+    const auto& transforms = shape.GetTransforms();
+    if (meshes.size() != transforms.size())
+    {
+      // The plain way reports this.
+      mUnsupported = true;
+      return entry;
+    }
+    for (std::size_t index = 0; index < meshes.size(); ++index)
+    {
+      const Mesh& mesh = *meshes[index];
+      GLint bytes = 0;
+      glBindBuffer(GL_COPY_READ_BUFFER, mesh.VertexBuffer());
+      glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &bytes);
+      std::vector<Vertex> vertices(static_cast<std::size_t>(bytes) / sizeof(Vertex));
+      glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                         vertices.data());
+      std::vector<GLushort> indices(static_cast<std::size_t>(mesh.IndexCount()));
+      glBindBuffer(GL_COPY_READ_BUFFER, mesh.IndexBuffer());
+      glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                         indices.data());
+      glBindBuffer(GL_COPY_READ_BUFFER, 0);
+
+      // The light atlas holds flat parallelograms: the map's faces are rectangles.
+      if (vertices.size() < 3)
+      {
+        mUnsupported = true;
+        return entry;
+      }
+      Face face;
+      face.mesh = &mesh;
+      face.transform = transforms[index].get();
+      face.firstVertex = static_cast<GLuint>(mVertices.size());
+      face.vertexCount = static_cast<GLuint>(vertices.size());
+      const glm::vec3 origin = vertices[0].position;
+      const glm::vec3 edgeS = vertices[1].position - origin;
+      const glm::vec3 edgeT = vertices.back().position - origin;
+      const float area = glm::length(glm::cross(edgeS, edgeT));
+      glm::vec3 normal(0.0f);
+      for (const Vertex& vertex : vertices)
+      {
+        const glm::vec2 st = area > 0.0f ? Parameters(origin, edgeS, edgeT, vertex.position) : glm::vec2(0.0f);
+        const glm::vec3 onFace = origin + st.x * edgeS + st.y * edgeT;
+        if (area <= 0.0f || glm::length(onFace - vertex.position) > FlatnessTolerance ||
+            glm::any(glm::lessThan(st, glm::vec2(-FlatnessTolerance))) ||
+            glm::any(glm::greaterThan(st, glm::vec2(1.0f + FlatnessTolerance))))
+        {
+          mUnsupported = true;
+          return entry;
+        }
+        mModelVertices.push_back(vertex);
+        mFaceParameters.push_back(st);
+        SurfaceVertex drawn{};
+        drawn.texCoords = vertex.texCoords;
+        drawn.decalCoords = vertex.decalTexCoords;
+        mVertices.push_back(drawn);
+        face.showsDecal = face.showsDecal || vertex.decalTexCoords.z > 0.0f;
+        normal += vertex.normal;
+      }
+      face.light.origin = origin;
+      face.light.edgeS = edgeS;
+      face.light.edgeT = edgeT;
+      face.light.normal = normal;
+      face.firstIndex = mFaceIndices.size();
+      face.indexCount = indices.size();
+      for (GLushort local : indices)
+        mFaceIndices.push_back(face.firstVertex + std::min<GLuint>(local, face.vertexCount - 1));
+      mFaces.push_back(face);
+    }
+    entry.faceCount = meshes.size();
+    for (std::size_t index = entry.firstFace; index < entry.firstFace + entry.faceCount; ++index)
+      Place(mFaces[index]);
+    return entry;
+  }
+
+  int MapRenderer::TileSize(const LightAtlas::Face& face) const
+  {
+    // Light changes fastest next to a light: a face that close gets more texels, so the
+    // filtered light stays within a level of the light summed on every pixel.
+    float nearest = std::numeric_limits<float>::max();
+    for (const PointLight& light : mMapLights)
+    {
+      const glm::vec2 st = glm::clamp(Parameters(face.origin, face.edgeS, face.edgeT, light.position), 0.0f, 1.0f);
+      nearest = std::min(nearest, glm::length(face.origin + st.x * face.edgeS + st.y * face.edgeT - light.position));
+    }
+    if (nearest < 0.2f)
+      return 64;
+    if (nearest < 0.5f)
+      return 32;
+    return 16;
+  }
+
+  bool MapRenderer::Place(Face& face)
+  {
+    const glm::mat4& model = face.transform->GetTransform();
+    if (model == face.placedAt)
+      return false;
+    face.placedAt = model;
+
+    const Vertex& first = mModelVertices[face.firstVertex];
+    const Vertex& second = mModelVertices[face.firstVertex + 1];
+    const Vertex& last = mModelVertices[face.firstVertex + face.vertexCount - 1];
+    const glm::mat3 turn(model);
+    face.light.origin = glm::vec3(model * glm::vec4(first.position, 1.0f));
+    face.light.edgeS = turn * (second.position - first.position);
+    face.light.edgeT = turn * (last.position - first.position);
+    glm::vec3 normal(0.0f);
+    for (GLuint i = 0; i < face.vertexCount; ++i)
+      normal += mModelVertices[face.firstVertex + i].normal;
+    face.light.normal = turn * normal;
+
+    const int size = TileSize(face.light);
+    if (size > face.light.tile.size)
+      face.light.tile = mAtlas.Allocate(size);
+    for (GLuint i = 0; i < face.vertexCount; ++i)
+    {
+      SurfaceVertex& vertex = mVertices[face.firstVertex + i];
+      vertex.position = glm::vec3(model * glm::vec4(mModelVertices[face.firstVertex + i].position, 1.0f));
+      vertex.lightCoords = LightAtlas::TexelPosition(face.light.tile, mFaceParameters[face.firstVertex + i]);
+    }
+    face.litVersion = 0;
+    MarkDirty(face.firstVertex, face.vertexCount);
+    return true;
+  }
+
+  void MapRenderer::Recolor(const ShapeEntry& entry, const glm::vec4& color)
+  {
+    for (std::size_t index = entry.firstFace; index < entry.firstFace + entry.faceCount; ++index)
+    {
+      const Face& face = mFaces[index];
+      for (GLuint i = 0; i < face.vertexCount; ++i)
+        mVertices[face.firstVertex + i].color = color;
+      MarkDirty(face.firstVertex, face.vertexCount);
+    }
+  }
+
+  void MapRenderer::MarkDirty(GLuint first, GLuint count)
+  {
+    if (mDirtyBegin == mDirtyEnd)
+    {
+      mDirtyBegin = first;
+      mDirtyEnd = first + count;
+      return;
+    }
+    mDirtyBegin = std::min(mDirtyBegin, first);
+    mDirtyEnd = std::max(mDirtyEnd, first + count);
+  }
+
+  void MapRenderer::Upload()
+  {
+    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+    if (mVertices.size() > mBufferCapacity)
+    {
+      mBufferCapacity = mVertices.size();
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mBufferCapacity * sizeof(SurfaceVertex)), mVertices.data(),
+                   GL_DYNAMIC_DRAW);
+    }
+    else if (mDirtyBegin != mDirtyEnd)
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(mDirtyBegin * sizeof(SurfaceVertex)),
+                      static_cast<GLsizeiptr>((mDirtyEnd - mDirtyBegin) * sizeof(SurfaceVertex)),
+                      mVertices.data() + mDirtyBegin);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    mDirtyBegin = mDirtyEnd = 0;
+  }
+
+  bool MapRenderer::IsOpaque(GLuint textureArray)
+  {
+    auto known = mOpaqueArrays.find(textureArray);
+    if (known != mOpaqueArrays.end())
+      return known->second;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D_ARRAY, &previous);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
+    GLint width = 0, height = 0, depth = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D_ARRAY, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D_ARRAY, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D_ARRAY, 0, GL_TEXTURE_DEPTH, &depth);
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                                     static_cast<std::size_t>(depth) * 4);
+    bool opaque = false;
+    if (!texels.empty())
+    {
+      glGetTexImage(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+      opaque = true;
+      for (std::size_t i = 3; i < texels.size(); i += 4)
+        opaque = opaque && texels[i] == 255;
+    }
+    glBindTexture(GL_TEXTURE_2D_ARRAY, static_cast<GLuint>(previous));
+    mOpaqueArrays[textureArray] = opaque;
+    return opaque;
+  }
+
+  void MapRenderer::CollectGroup(const MapFrame::Surfaces& surfaces, const glm::vec4& color, const glm::mat4& camera,
+                                 std::vector<Batch>& batches, std::vector<GLuint>& indices, std::vector<Face*>& stale)
+  {
+    std::vector<GLuint> near;
+    std::vector<GLuint> far;
+    std::vector<Batch> decalBatches;
+    std::vector<GLuint> decalIndices;
+    for (const Shape* shape : surfaces.shapes)
+    {
+      ShapeEntry& entry = Register(*shape);
+      const glm::vec4 shapeColor = surfaces.ownColors ? WallColor(*shape) : color;
+      if (entry.color != shapeColor)
+      {
+        entry.color = shapeColor;
+        Recolor(entry, shapeColor);
+      }
+      const bool decal = shape->GetDecal() != nullptr;
+      Batch decalBatch{decalIndices.size(), 0, false, shape};
+      for (std::size_t index = entry.firstFace; index < entry.firstFace + entry.faceCount; ++index)
+      {
+        Face& face = mFaces[index];
+        Place(face);
+        if (face.litVersion != mLightVersion)
+          stale.push_back(&face);
+        float farthest = -std::numeric_limits<float>::max();
+        for (GLuint i = 0; i < face.vertexCount; ++i)
+          farthest = std::max(farthest, ViewDepth(camera, mVertices[face.firstVertex + i].position));
+        const bool gloom = farthest >= GloomStart - GloomMargin;
+        const auto faceIndices = mFaceIndices.begin() + static_cast<std::ptrdiff_t>(face.firstIndex);
+        const auto faceEnd = faceIndices + static_cast<std::ptrdiff_t>(face.indexCount);
+        if (decal && face.showsDecal)
+        {
+          decalIndices.insert(decalIndices.end(), faceIndices, faceEnd);
+          decalBatch.gloom = decalBatch.gloom || gloom;
+        }
+        else
+          (gloom ? far : near).insert((gloom ? far : near).end(), faceIndices, faceEnd);
+      }
+      decalBatch.indexCount = decalIndices.size() - decalBatch.firstIndex;
+      if (decalBatch.indexCount > 0)
+        decalBatches.push_back(decalBatch);
+    }
+
+    const std::size_t base = indices.size();
+    if (!near.empty())
+      batches.push_back({base, near.size(), false, nullptr});
+    if (!far.empty())
+      batches.push_back({base + near.size(), far.size(), true, nullptr});
+    indices.insert(indices.end(), near.begin(), near.end());
+    indices.insert(indices.end(), far.begin(), far.end());
+    const std::size_t decalBase = indices.size();
+    for (Batch& batch : decalBatches)
+    {
+      batch.firstIndex += decalBase;
+      batches.push_back(batch);
+    }
+    indices.insert(indices.end(), decalIndices.begin(), decalIndices.end());
+  }
+
+  void MapRenderer::SetDecalUniforms(UniformCache& uniforms, const Shape& shape)
+  {
+    const Decal& decal = *shape.GetDecal();
+    uniforms.Set("decalLayer", static_cast<GLint>(decal.currentLayer));
+    glActiveTexture(GL_TEXTURE0 + DecalUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, decal.textureArray);
+    glActiveTexture(GL_TEXTURE0);
+    GLint count = 0;
+    GLint glowing = 0;
+    if (decal.replaceableColors)
+    {
+      if (!decal.replacementColors)
+        throw std::runtime_error("No replacement color(s) defined!");
+      const std::vector<glm::vec3>& replaceable = *decal.replaceableColors;
+      const std::vector<glm::vec3>& replacement = *decal.replacementColors;
+      count = static_cast<GLint>(std::min<std::size_t>(replaceable.size(), MaxReplaceableColors));
+      for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k)
+      {
+        const std::string index = "[" + std::to_string(k) + "]";
+        uniforms.Set("replaceableColors" + index, replaceable[k] / 255.0f);
+        // Pairs without a replacement keep their own colour, as in Shape::Render.
+        uniforms.Set("replacementColors" + index, (k < replacement.size() ? replacement[k] : replaceable[k]) / 255.0f);
+      }
+      glowing = decal.isGlowingReplacementColor ? 1 : 0;
+    }
+    uniforms.Set("numberOfReplaceableColors", count);
+    uniforms.Set("isGlowingReplacementColor", glowing);
+  }
+
+  void MapRenderer::DrawGroup(const MapFrame::Surfaces& surfaces, const std::vector<Batch>& batches,
+                              const glm::mat4& camera, bool multiplierOpaque, bool blending)
+  {
+    if (batches.empty())
+      return;
+    glActiveTexture(GL_TEXTURE0 + BaseUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces.textureArray);
+    // Opaque pictures with an opaque multiplier blend to themselves.
+    if (blending && !(multiplierOpaque && IsOpaque(surfaces.textureArray)))
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    for (const Batch& batch : batches)
+    {
+      Variant& variant = mVariants[static_cast<std::size_t>((batch.decalShape ? 2 : 0) + (batch.gloom ? 1 : 0))];
+      variant.program->Use();
+      UniformCache& uniforms = *variant.uniforms;
+      uniforms.Set("camera", camera);
+      uniforms.Set("surfaces", BaseUnit);
+      uniforms.Set("lightAtlas", AtlasUnit);
+      if (batch.decalShape)
+      {
+        uniforms.Set("decals", DecalUnit);
+        SetDecalUniforms(uniforms, *batch.decalShape);
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(batch.firstIndex * sizeof(GLuint)));
+      ++mDrawCalls;
+    }
+  }
+
+  void MapRenderer::Render(const Program& program, const MapFrame& frame)
+  {
+    // The plain way reads these from the program: the base layer chosen for every face
+    // (-1: each face's own) and the floors' colour multiplier.
+    GLint baseLayer = -1;
+    glm::vec4 floorColor(0.0f);
+    glGetUniformiv(program.GetObject(), program.Uniform("vlmTextureArray[0].textureArrayLayer"), &baseLayer);
+    glGetUniformfv(program.GetObject(), program.Uniform("vlmTextureArray[0].color"), &floorColor[0]);
+    for (const MapFrame::Surfaces* surfaces : {&frame.floors, &frame.walls, &frame.ceilings})
+      for (const Shape* shape : surfaces->shapes)
+        if (!mUnsupported)
+          Register(*shape);
+    if (baseLayer >= 0 || mUnsupported)
+    {
+      mPlain.Render(program, frame);
+      return;
+    }
+
+    const std::uint64_t previousLights = mLightVersion;
+    if (mAtlas.SetLights(frame.lights))
+      ++mLightVersion;
+    // Tiles lit by the previous lights take only what changed, when that is fewer lights.
+    const bool adding = mLightVersion != previousLights && mAtlas.ChangedLights() < mAtlas.LightCount();
+    std::vector<GLuint> indices;
+    std::array<std::vector<Batch>, 3> batches;
+    std::vector<Face*> stale;
+    CollectGroup(frame.floors, floorColor, frame.camera, batches[0], indices, stale);
+    CollectGroup(frame.walls, White, frame.camera, batches[1], indices, stale);
+    CollectGroup(frame.ceilings, White, frame.camera, batches[2], indices, stale);
+    Upload();
+    std::vector<LightAtlas::Face> relit;
+    std::vector<LightAtlas::Face> updated;
+    for (Face* face : stale)
+    {
+      (adding && face->litVersion == previousLights ? updated : relit).push_back(face->light);
+      face->litVersion = mLightVersion;
+    }
+    mAtlas.Light(relit);
+    mAtlas.Update(updated);
+
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+    glBindVertexArray(mVertexArray);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0 + AtlasUnit);
+    glBindTexture(GL_TEXTURE_2D, mAtlas.Texture());
+    DrawGroup(frame.floors, batches[0], frame.camera, floorColor.a == 255.0f, blending);
+    DrawGroup(frame.walls, batches[1], frame.camera, true, blending);
+    DrawGroup(frame.ceilings, batches[2], frame.camera, true, blending);
+    glBindVertexArray(0);
+
+    glActiveTexture(GL_TEXTURE0 + AtlasUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    if (blending)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    program.Use();
+  }
+}

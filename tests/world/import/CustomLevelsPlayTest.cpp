@@ -1,0 +1,122 @@
+// The players' own levels played as a player would: the main menu's "Custom levels" opens
+// the picker over the files of the "levels" folder, each level of the fixture file is chosen,
+// played through with the solver's moves and completed, and the picker shows again; a level
+// left from the pause menu returns there too. The save game and the highscore stay as they
+// were, byte for byte. Screenshots of the picker and an imported level land in the build tree.
+#include "world/GameSession.h"
+#include "world/ImportedLevelSupport.h"
+
+#include "states/CustomLevelsState.h"
+#include "states/IngameState.h"
+#include "states/MainMenuState.h"
+#include "states/MapCompletedState.h"
+#include "states/PlayState.h"
+#include "world/map/Map.h"
+#include "world/records/MapBests.h"
+#include "world/records/SaveGameFiles.h"
+
+using namespace Vellmarch;
+using namespace Vellmarch::Test;
+
+namespace
+{
+  constexpr int CustomLevelsItem = 2;
+  constexpr int BackToLevelsItem = 3;
+
+  class CustomLevelsPlayTest : public GameSession
+  {
+  protected:
+    CustomLevelsState& OpenPicker()
+    {
+      services.Start(StateTypes::MainMenu);
+      MainMenuState& menu = Top<MainMenuState>();
+      for (int press = 0; menu.GetNavigator().GetCurrentMenuItem() != CustomLevelsItem && press < 10; ++press)
+        services.KeyDown(SDL_SCANCODE_DOWN);
+      services.KeyDown(SDL_SCANCODE_RETURN);
+      return Top<CustomLevelsState>();
+    }
+
+    // Moves the picker's cursor to the row and chooses it: the level is on.
+    void Choose(CustomLevelsState& picker, int row)
+    {
+      for (int press = 0; picker.GetNavigator().GetCurrentMenuItem() != row && press < 20; ++press)
+        services.ButtonDown(SDL_GAMEPAD_BUTTON_DPAD_DOWN);
+      ASSERT_EQ(picker.GetNavigator().GetCurrentMenuItem(), row);
+      services.ButtonDown(SDL_GAMEPAD_BUTTON_SOUTH);
+      ASSERT_TRUE(Play().IsCustomLevel());
+    }
+  };
+}
+
+TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavingTheGameFilesAlone)
+{
+  const std::filesystem::path folder = services.Folder();
+  std::filesystem::create_directories(folder / "levels");
+  std::filesystem::copy_file(LevelPackPath(), folder / "levels" / "pack.txt");
+  std::ofstream(folder / "levels" / "broken.sok") << "#####\n#@$x#\n#####\n";
+  // A game in progress and a highscore, which custom levels must leave as they are.
+  std::filesystem::create_directories(folder / "save");
+  std::filesystem::create_directories(folder / "high");
+  SaveGameFiles::WriteOnGameEnd({3, "Ann", 40, 12, 0, 0, false});
+  const std::string save = ReadWhole(folder / "save" / "game.vlms");
+  const std::string high = ReadWhole(folder / "high" / "score.vlmhs");
+
+  CustomLevelsState& picker = OpenPicker();
+  ASSERT_EQ(picker.GetRows().size(), 4u) << "the file's heading and its three levels";
+  EXPECT_EQ(picker.GetNavigator().GetCurrentMenuItem(), 1) << "the heading cannot be chosen";
+  EXPECT_EQ(picker.GetMessages(),
+            (std::vector<std::string>{"broken.sok, level 1, line 2: unknown character 'x' in column 4"}));
+  EXPECT_TRUE(SaveScreenshot("custom_levels_picker"));
+
+  const LevelTextFile pack = LevelText::Parse(ReadWhole(LevelPackPath()), "pack.txt");
+  ASSERT_EQ(pack.levels.size(), 3u);
+  for (std::size_t level = 0; level < pack.levels.size(); ++level)
+  {
+    const TextLevel& text = pack.levels[level];
+    SCOPED_TRACE(text.title);
+    Choose(picker, static_cast<int>(level) + 1);
+    EXPECT_EQ(Play().GetCustomLevelKey(), LevelText::ContentKey(text));
+    EXPECT_EQ(CurrentMap().GetTitle(), text.title);
+    if (level == 1)
+    {
+      EXPECT_TRUE(SaveScreenshot("custom_level"));
+    }
+    const Tools::SolveResult solved = SolveLevel(text);
+    ASSERT_EQ(solved.outcome, Tools::SolveResult::Outcome::Solved);
+    PlayLetters(solved.solution);
+    ASSERT_TRUE(CurrentMap().MapCompleted());
+    EXPECT_EQ(CurrentMap().GetPlayer()->GetPushes(), static_cast<std::uint32_t>(solved.pushes));
+    const std::uint32_t moves = CurrentMap().GetPlayer()->GetMoves();
+    services.Update();
+    Top<MapCompletedState>();
+    // Its bests are kept under the level's content.
+    MapBests bests;
+    bests.Load();
+    const std::optional<MapBests::Best> best = bests.Find(LevelText::ContentKey(text));
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(best->pushes, static_cast<std::uint32_t>(solved.pushes));
+    EXPECT_EQ(best->moves, moves);
+    services.KeyDown(SDL_SCANCODE_RETURN);
+    services.Update();
+    ASSERT_EQ(Find<CustomLevelsState>(), &picker);
+    EXPECT_EQ(&Top<CustomLevelsState>(), &picker);
+    EXPECT_EQ(Find<PlayState>(), nullptr);
+  }
+
+  // Left from the pause menu, a level ends back in the picker as well.
+  Choose(picker, 1);
+  services.KeyDown(SDL_SCANCODE_ESCAPE);
+  ASSERT_NE(Find<IngameState>(), nullptr);
+  IngameState& pause = Top<IngameState>();
+  EXPECT_EQ(pause.GetGUI().mWidgets[BackToLevelsItem]->labelID, "BackToLevels");
+  for (int press = 0; pause.GetNavigator().GetCurrentMenuItem() != BackToLevelsItem && press < 10; ++press)
+    services.KeyDown(SDL_SCANCODE_DOWN);
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  ASSERT_EQ(Find<PlayState>(), nullptr);
+  EXPECT_EQ(&Top<CustomLevelsState>(), &picker);
+
+  services.KeyDown(SDL_SCANCODE_ESCAPE);
+  Top<MainMenuState>();
+  EXPECT_EQ(ReadWhole(folder / "save" / "game.vlms"), save);
+  EXPECT_EQ(ReadWhole(folder / "high" / "score.vlmhs"), high);
+}

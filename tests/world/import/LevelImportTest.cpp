@@ -1,0 +1,213 @@
+// Levels in the common plain-text notation, as players trade them: a file of several levels
+// reads into checked levels that the solver proves; every bad level is skipped with one
+// message naming the file, the level and the line; the levels folder is read file by file;
+// and the converter builds the shipped maps exactly as they are committed.
+#include "world/GameWorld.h"
+#include "world/ImportedLevelSupport.h"
+
+#include "kelJSON/kelJSONStream.h"
+#include "world/import/CustomLevelLibrary.h"
+#include "world/import/LevelConverter.h"
+#include "world/import/LevelStyle.h"
+#include "world/map/Map.h"
+
+#include "Replay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+using namespace Vellmarch;
+using namespace Vellmarch::Test;
+
+namespace
+{
+  std::string Wall(std::size_t width)
+  {
+    return std::string(width, '#');
+  }
+
+  // A closed room of the given size with the player, a block and a goal in its first row.
+  std::string Room(std::size_t width, std::size_t height)
+  {
+    std::string text = Wall(width) + "\n#@$." + std::string(width - 5, ' ') + "#\n";
+    for (std::size_t row = 2; row + 1 < height; ++row)
+      text += "#" + std::string(width - 2, ' ') + "#\n";
+    return text + Wall(width) + "\n";
+  }
+
+  std::vector<std::string> Titles(const LevelTextFile& file)
+  {
+    std::vector<std::string> titles;
+    for (const TextLevel& level : file.levels)
+      titles.push_back(level.title);
+    return titles;
+  }
+}
+
+TEST(LevelTextTest, AFileOfSeveralLevelsReadsWithItsTitlesLinesAndFacings)
+{
+  const LevelTextFile file = LevelText::Parse(ReadWhole(LevelPackPath()), "pack.txt");
+  EXPECT_TRUE(file.messages.empty()) << file.messages.front();
+  ASSERT_EQ(Titles(file), (std::vector<std::string>{"First Push", "Goal Start", "Level 3"}))
+      << "a title before the grid, one after it, and none";
+  EXPECT_EQ(file.levels[0].author, "Test team");
+  EXPECT_EQ(file.levels[0].firstLine, 7);
+  EXPECT_EQ(file.levels[1].firstLine, 12);
+  EXPECT_EQ(file.levels[2].firstLine, 20);
+  EXPECT_EQ(file.levels[1].rows[1], "#+     #");
+  EXPECT_EQ(file.levels[1].CellsOf("*").size(), 1u);
+  // Without a Facing line the player looks down the longest free line from the start.
+  EXPECT_EQ(file.levels[0].facing, "East");
+  EXPECT_EQ(file.levels[1].facing, "East");
+  EXPECT_EQ(file.levels[2].facing, "South");
+}
+
+TEST(LevelTextTest, TheSolverProvesEveryImportedLevel)
+{
+  const LevelTextFile file = LevelText::Parse(ReadWhole(LevelPackPath()), "pack.txt");
+  ASSERT_EQ(file.levels.size(), 3u);
+  for (const TextLevel& level : file.levels)
+  {
+    SCOPED_TRACE(level.title);
+    const Tools::Board board = SettledBoard(level);
+    const Tools::SolveResult solved = Tools::Solve(board);
+    ASSERT_EQ(solved.outcome, Tools::SolveResult::Outcome::Solved);
+    EXPECT_TRUE(Tools::Replay(board, solved.solution).completed);
+  }
+}
+
+TEST(LevelTextTest, EachBadLevelIsSkippedWithOneMessageNamingFileLevelAndLine)
+{
+  const std::string sound = "#####\n#@$.#\n#####\n";
+  const struct
+  {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+    {"no player", "#####\n# $.#\n#####\n", "bad.txt, level 1, line 1: no player"},
+    {"two players", "#####\n#@$.#\n#@  #\n#####\n", "bad.txt, level 1, line 3: more than one player"},
+    {"fewer blocks than goals", "######\n#@$..#\n######\n", "bad.txt, level 1, line 1: fewer blocks (1) than goals (2)"},
+    {"no goal", "#####\n#@$ #\n#####\n", "bad.txt, level 1, line 1: no goal"},
+    {"open border, titled", "Title: Leaky\n#####\n#@$. \n#####\n",
+     "bad.txt, level 1 \"Leaky\", line 3: the outer wall is open next to cell 3,1"},
+    {"short row", "#####\n#@$.\n#####\n", "bad.txt, level 1, line 2: the outer wall is open next to cell 3,1"},
+    {"unknown character", "#####\n#@$x#\n#####\n", "bad.txt, level 1, line 2: unknown character 'x' in column 4"},
+    {"a tab", "#####\n#@$.\t#\n#####\n", "bad.txt, level 1, line 2: unknown character 0x09 in column 5"},
+    {"goal out of reach", "#######\n#@$.#.#\n#$####\n#######\n",
+     "bad.txt, level 1, line 2: the block or goal at cell 5,1 is out of the player's reach"},
+    {"wider than 256 cells", Room(257, 3), "bad.txt, level 1, line 1: wider than 256 cells"},
+    {"taller than 256 cells", Room(6, 257), "bad.txt, level 1, line 257: taller than 256 cells"},
+    {"the second of two levels", sound + "\n; next\n#####\n#@@.#\n#####\n",
+     "bad.txt, level 2, line 7: more than one player"},
+    {"a light outside", "Light: 0,0\n" + sound, "bad.txt, level 1, line 1: the Light at 0,0 is not inside the level"},
+    {"a broken facing", "Facing: Up\n" + sound, "bad.txt, level 1, line 1: Facing must be North, East, South or West"},
+  };
+  for (const auto& badCase : cases)
+  {
+    SCOPED_TRACE(badCase.name);
+    const LevelTextFile file = LevelText::Parse(badCase.text, "bad.txt");
+    ASSERT_EQ(file.messages.size(), 1u);
+    EXPECT_EQ(file.messages[0], badCase.message);
+    EXPECT_EQ(file.levels.size(), badCase.text.starts_with(sound) ? 1u : 0u);
+  }
+}
+
+TEST(LevelTextTest, LevelsOnTheSizeLimitAreKept)
+{
+  const LevelTextFile wide = LevelText::Parse(Room(256, 3), "wide.txt");
+  ASSERT_EQ(wide.levels.size(), 1u);
+  EXPECT_EQ(wide.levels[0].Width(), 256);
+  const LevelTextFile tall = LevelText::Parse(Room(6, 256), "tall.txt");
+  ASSERT_EQ(tall.levels.size(), 1u);
+  EXPECT_EQ(tall.levels[0].Height(), 256);
+}
+
+TEST(LevelTextTest, TheContentKeyFollowsTheRowsAlone)
+{
+  const TextLevel first = LevelText::Parse("Title: A\n#####\n#@$.#\n#####\n", "a.txt").levels.at(0);
+  const TextLevel renamed = LevelText::Parse("; elsewhere\n\nTitle: B\n#####\n#@$.#\n#####   \n", "b.sok").levels.at(0);
+  const TextLevel other = LevelText::Parse("#####\n#.$@#\n#####\n", "c.txt").levels.at(0);
+  EXPECT_TRUE(std::regex_match(LevelText::ContentKey(first), std::regex("custom:[0-9a-f]{16}")));
+  EXPECT_EQ(LevelText::ContentKey(first), LevelText::ContentKey(renamed));
+  EXPECT_NE(LevelText::ContentKey(first), LevelText::ContentKey(other));
+}
+
+TEST(LevelConverterTest, TheShippedLevelsBuildTheCommittedMapsByteForByte)
+{
+  const std::filesystem::path source(VELLMARCH_SOURCE_DIR);
+  const LevelStyle style = LevelStyle::Load((source / LevelStyle::DefaultPath).string());
+  int levels = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source / "tools" / "levels"))
+  {
+    if (entry.path().extension() != ".txt")
+      continue;
+    SCOPED_TRACE(entry.path().string());
+    const LevelTextFile file = LevelText::Parse(ReadWhole(entry.path()), entry.path().filename().string());
+    ASSERT_TRUE(file.messages.empty());
+    ASSERT_EQ(file.levels.size(), 1u);
+    const std::filesystem::path map = source / "data" / "maps" / (entry.path().stem().string() + ".json");
+    EXPECT_EQ(LevelConverter::Convert(file.levels[0], style), ReadWhole(map));
+    ++levels;
+  }
+  EXPECT_EQ(levels, 24);
+}
+
+TEST(LevelConverterTest, AnImportedLevelLoadsAsAMapInTheShippedLook)
+{
+  GameWorld world;
+  const LevelTextFile file = LevelText::Parse(ReadWhole(LevelPackPath()), "pack.txt");
+  ASSERT_EQ(file.levels.size(), 3u);
+  const std::string document = LevelConverter::Convert(file.levels[1], LevelStyle::Load(LevelStyle::DefaultPath));
+  kelJSON::kelJSONData root;
+  ASSERT_TRUE(kelJSON::kelJSONStream().ParseContent(document, root));
+
+  Map map(&world.Context(), TicksPerSecond);
+  ASSERT_TRUE(map.LoadFromDocument(1, "Goal Start", root, "data/base/", &world.Resources(), world.Actions(), 0));
+  EXPECT_EQ(map.GetTitle(), "Goal Start");
+  EXPECT_EQ(static_cast<int>(map.GetPlayer()->GetPosition().x), 1);
+  EXPECT_EQ(static_cast<int>(map.GetPlayer()->GetPosition().z), 1);
+  EXPECT_EQ(map.GetPlayer()->GetCameraDir(), 1) << "east";
+  EXPECT_GE(map.GetPointLights().size(), 2u) << "torches, as on the shipped maps";
+  EXPECT_FALSE(map.MapCompleted()) << "a block resting on a goal at the start does not count";
+  const Shape* placed = map.GetWall(4, 2);
+  ASSERT_NE(placed, nullptr) << "the block drawn on a goal";
+  EXPECT_FALSE(map.GetTile(1, 4, 2)->mOnTarget) << "the shipped rule, until the play state settles it";
+  map.SettleBlocksOnGoals();
+  EXPECT_TRUE(map.GetTile(1, 4, 2)->mOnTarget);
+  EXPECT_EQ(placed->mColor, Map::GoalColor);
+  EXPECT_FALSE(map.GetTile(1, 3, 2)->mOnTarget) << "a block beside the goal stays as it is";
+  EXPECT_FALSE(map.MapCompleted()) << "one block still has its goal to reach";
+  // The block on a goal sits in a sector of its own, seen from everywhere.
+  EXPECT_GE(map.GetSectors().size(), 5u);
+}
+
+TEST(CustomLevelLibraryTest, TheFolderIsReadFileByFileAndEveryProblemNamed)
+{
+  TempDirectory folder;
+  folder.Write("levels/pack.txt", ReadWhole(LevelPackPath()));
+  folder.Write("levels/b_more.SOK", "#####\n#@$.#\n#####\n\n#####\n# $.#\n#####\n");
+  folder.Write("levels/c_notes.txt", "; only words here\n");
+  folder.Write("levels/readme.md", "#####\n#@$.#\n#####\n");
+  std::filesystem::create_directories(folder.Path() / "levels" / "d_folder.txt");
+  folder.Write("levels/e_big.sok", std::string(CustomLevelLibrary::MaxFileBytes + 1, '#'));
+
+  const CustomLevelLibrary library = CustomLevelLibrary::Read(folder.Path() / "levels");
+  ASSERT_EQ(library.Files().size(), 2u);
+  EXPECT_EQ(library.Files()[0].fileName, "b_more.SOK");
+  EXPECT_EQ(library.Files()[0].levels.size(), 1u);
+  EXPECT_EQ(library.Files()[1].fileName, "pack.txt");
+  EXPECT_EQ(library.Files()[1].levels.size(), 3u);
+  EXPECT_EQ(library.Messages(), (std::vector<std::string>{
+                                  "b_more.SOK, level 2, line 5: no player",
+                                  "c_notes.txt: no level found",
+                                  "d_folder.txt: the file cannot be read",
+                                  "e_big.sok: the file is larger than 4 MB",
+                                }));
+
+  const CustomLevelLibrary none = CustomLevelLibrary::Read(folder.Path() / "missing");
+  EXPECT_TRUE(none.Files().empty());
+  EXPECT_TRUE(none.Messages().empty()) << "no folder, no custom levels, no message";
+}

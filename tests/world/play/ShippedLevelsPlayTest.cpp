@@ -1,0 +1,137 @@
+// Every shipped map is played to completion the way a player would: the solver's solution
+// for the map's level, one letter at a time, as turns and steps forward.
+#include "world/GameWorld.h"
+#include "world/SolverFacing.h"
+#include "resources/ConfigHandle.h"
+#include "world/map/MapManager.h"
+#include "world/records/ParTable.h"
+
+#include "Board.h"
+#include "Direction.h"
+#include "Level.h"
+#include "Replay.h"
+#include "Solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+
+using namespace Vellmarch;
+using namespace Vellmarch::Test;
+using Utils::PlayerActionType;
+
+namespace
+{
+  constexpr std::uint32_t ShippedMaps = 24;
+
+  int StartFacingOf(Tools::Facing facing)
+  {
+    const int facings[] = {2, 1, 0, 3}; // North, East, South, West
+    return facings[static_cast<int>(facing)];
+  }
+
+  glm::ivec2 CellOf(const Player& player)
+  {
+    return {static_cast<int>(player.GetPosition().x), static_cast<int>(player.GetPosition().z)};
+  }
+
+  TEST(ShippedLevelsTest, TheMapListNamesEveryShippedMap)
+  {
+    GameWorld world;
+    ConfigHandle list;
+    list.Load("data/base/maplist.json");
+    MapManager manager;
+    EXPECT_EQ(manager.Init(&list), ShippedMaps);
+    EXPECT_EQ(manager.GetHigestMapID(), ShippedMaps);
+
+    // Every shipped map has its par, and nothing else has one.
+    ParTable pars;
+    pars.Load();
+    EXPECT_EQ(pars.Size(), ShippedMaps);
+    for (std::uint32_t id = 1; id <= ShippedMaps; ++id)
+      EXPECT_TRUE(pars.Find(manager.GetMapEntry(id)->fileName)) << id;
+  }
+
+  class ShippedLevelPlayTest : public ::testing::TestWithParam<std::uint32_t>
+  {
+  protected:
+    // Turns the player to the facing with quarter turns, each pressed when the last one ended.
+    void TurnTo(Map& map, int facing)
+    {
+      const int turns = (facing - map.GetPlayer()->GetCameraDir() + 4) % 4;
+      for (int turn = 0; turn < (turns == 3 ? 1 : turns); ++turn)
+      {
+        world.Press(turns == 3 ? PlayerActionType::TurnRight : PlayerActionType::TurnLeft);
+        world.Update(map);
+        world.UpdateUntilIdle(map);
+      }
+      ASSERT_EQ(map.GetPlayer()->GetCameraDir(), facing);
+    }
+
+    GameWorld world;
+  };
+
+  TEST_P(ShippedLevelPlayTest, TheSolversMovesCompleteTheMap)
+  {
+    ConfigHandle list;
+    list.Load("data/base/maplist.json");
+    MapManager manager;
+    manager.Init(&list);
+    const MapEntry* entry = manager.GetMapEntry(GetParam());
+    ASSERT_NE(entry, nullptr);
+    const std::string levelFile =
+      "tools/levels/" + std::filesystem::path(entry->fileName).stem().string() + ".txt";
+    SCOPED_TRACE(levelFile);
+
+    const Tools::Level level = Tools::LoadLevelFile(levelFile);
+    const Tools::Board board(level);
+    const Tools::SolveResult solved = Tools::Solve(board);
+    ASSERT_EQ(solved.outcome, Tools::SolveResult::Outcome::Solved);
+    const Tools::ReplayResult replay = Tools::Replay(board, solved.solution);
+    ASSERT_TRUE(replay.completed) << replay.error;
+    ASSERT_EQ(replay.moves, solved.moves);
+    ASSERT_EQ(replay.pushes, solved.pushes);
+    ParTable pars;
+    pars.Load();
+    EXPECT_EQ(pars.Find(entry->fileName), static_cast<std::uint32_t>(solved.pushes))
+      << "the par in data/base/par.json must be the solver's fewest pushes";
+
+    auto map = std::make_unique<Map>(&world.Context(), TicksPerSecond);
+    ASSERT_TRUE(map->LoadFromFile(entry->id, entry->filePath + entry->fileName, entry->sourceFilePath,
+                                  &world.Resources(), world.Actions(), 0));
+    const Player& player = *map->GetPlayer();
+    const int start = board.GetPlayerStart();
+    glm::ivec2 cell(board.ColumnOf(start), board.RowOf(start));
+    ASSERT_EQ(CellOf(player), cell);
+    ASSERT_EQ(player.GetCameraDir(), StartFacingOf(level.facing));
+
+    std::uint32_t pushes = 0;
+    for (const char letter : solved.solution)
+    {
+      const std::optional<Tools::Direction> direction = Tools::DirectionOfLetter(letter);
+      if (!direction)
+        continue;
+      ASSERT_FALSE(map->MapCompleted()) << "before the letter " << letter;
+      TurnTo(*map, FacingOf(*direction));
+      world.Press(PlayerActionType::MoveForward);
+      world.Update(*map);
+      world.UpdateUntilIdle(*map);
+      const int facing = FacingOf(*direction);
+      cell += glm::ivec2(facing == 1 ? 1 : facing == 3 ? -1 : 0, facing == 0 ? 1 : facing == 2 ? -1 : 0);
+      pushes += std::isupper(static_cast<unsigned char>(letter)) ? 1 : 0;
+      ASSERT_EQ(CellOf(player), cell) << "after the letter " << letter;
+      ASSERT_EQ(player.GetPushes(), pushes);
+    }
+    EXPECT_TRUE(map->MapCompleted());
+    EXPECT_EQ(player.GetMoves(), static_cast<std::uint32_t>(solved.moves));
+    EXPECT_EQ(player.GetPushes(), static_cast<std::uint32_t>(solved.pushes));
+  }
+
+  std::string MapName(const ::testing::TestParamInfo<std::uint32_t>& map)
+  {
+    return "Map" + std::to_string(map.param);
+  }
+
+  INSTANTIATE_TEST_SUITE_P(EveryMap, ShippedLevelPlayTest, ::testing::Range(1u, ShippedMaps + 1), MapName);
+}
