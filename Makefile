@@ -18,7 +18,7 @@ FUZZ_RUNS ?= 1000000
 # tree made without it compiles everything again, as the check needs.
 WERROR    ?= $(if $(CI),ON)
 
-.PHONY: run test build game deps game-deps bench fuzz fuzz-fast clean
+.PHONY: run test build game deps game-deps package bench fuzz fuzz-fast clean
 
 deps:
 	@mkdir -p $(BUILD)
@@ -54,6 +54,10 @@ test: build
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package (build/vellmarch_<version>_<arch>.deb) of the game as `make run` builds it.
+package: game
+	packaging/build_deb.sh $(RELEASE) $(BUILD)
 
 bench: deps
 	$(call configure,$(BENCHDIR),-DCMAKE_BUILD_TYPE=Release -DVELLMARCH_TESTS=OFF -DVELLMARCH_BENCH=ON)

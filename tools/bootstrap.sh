@@ -24,6 +24,8 @@ TEST_PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
   nlohmann-json3-dev rapidjson-dev libbson-dev python3-bson
+  # the Debian package's checks
+  lintian desktop-file-utils appstream
   # content tools
   python3-pil python3-numpy python3-fonttools vorbis-tools
 )

@@ -1,3 +1,4 @@
+#include "core/FileLocations.h"
 #include "core/Game.h"
 
 #include <cstdlib>
@@ -9,6 +10,7 @@ int main(int, char**)
 {
   try
   {
+    Vellmarch::FileLocations::Settle();
     auto game = std::make_unique<Vellmarch::Game>();
     game->Init();
     game->Run();

@@ -1,5 +1,6 @@
 #include "framework/Framework.h"
 
+#include "core/FileLocations.h"
 #include "framework/ActionBindings.h"
 #include "framework/IniFileReplacement.h"
 #include "kelINI/kelINIStream.h"
@@ -215,7 +216,7 @@ namespace Vellmarch
     try
     {
       kelINI::kelINIStream ini;
-      const bool fileRead = ini.ParseFile(SettingsFileName);
+      const bool fileRead = ini.ParseFile(FileLocations::PlayerPath(SettingsFileName));
 
       // Without a file every value is checked from absent, which gives the defaults.
       const kelINI::kelINIStream empty;
@@ -289,7 +290,7 @@ namespace Vellmarch
       ini.SetValue("Video", "VSync", BoolText(settings.vSync), false);
       ini.SetValue("Video", "ShowFPS", BoolText(settings.showFPS), false);
 
-      return ReplaceIniFile(ini, SettingsFileName);
+      return ReplaceIniFile(ini, FileLocations::PlayerPath(SettingsFileName));
     }
     catch (const std::exception& error)
     {

@@ -1,5 +1,6 @@
 #include "gui/GUI.h"
 
+#include "core/FileLocations.h"
 #include "core/StateContext.h"
 #include "framework/Framework.h"
 #include "kelJSON/kelJSONStream.h"
@@ -43,9 +44,9 @@ namespace Vellmarch
     bool IsDisabledBy(const std::string& condition, const StateContext* context)
     {
       if (condition == "ContinueGame")
-        return !SaveGameFiles::FolderHoldsFile(Utils::SaveGameFilePath, Utils::SaveGameFileName);
+        return !SaveGameFiles::FolderHoldsFile(FileLocations::PlayerPath(Utils::SaveGameFilePath), Utils::SaveGameFileName);
       if (condition == "Highscore")
-        return !SaveGameFiles::FolderHoldsFile(Utils::HighscoreFilePath, Utils::HighscoreFileName);
+        return !SaveGameFiles::FolderHoldsFile(FileLocations::PlayerPath(Utils::HighscoreFilePath), Utils::HighscoreFileName);
       if (condition == "GameControllerAvailable")
         return !(context && context->framework && context->framework->mHasGameControllers);
       throw std::runtime_error("Could not find given condition: " + condition);

@@ -32,7 +32,7 @@ namespace Vellmarch
     };
 
     CustomLevelsState(StateManager* stateManager, StateContext* context,
-                      const std::filesystem::path& folder = CustomLevelLibrary::FolderName);
+                      const std::filesystem::path& folder = FileLocations::PlayerPath(CustomLevelLibrary::FolderName));
     ~CustomLevelsState() override;
 
     bool HandleEvents(const SDL_Event& event) override;

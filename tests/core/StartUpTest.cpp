@@ -44,7 +44,8 @@ TEST(StartUp, BrokenDataEndsWithAnExceptionMessageAndAFailureStatus)
     const char* bindings;
     const char* expected;
   } cases[] = {
-    // Without a bindings file start-up goes on and meets the missing icon.
+    // Without a bindings file (in an otherwise empty data folder) start-up goes on and
+    // meets the missing icon.
     {nullptr, "Exception: Could not load window icon!\n"},
     {R"({"ID": 1})", "Exception: Could not load action bindings JSON file: Value is not an array!\n"},
     {R"([{"ID": 1}])", "Exception: Could not load action bindings JSON file: Key was not found in object!\n"},
@@ -53,6 +54,7 @@ TEST(StartUp, BrokenDataEndsWithAnExceptionMessageAndAFailureStatus)
   {
     SCOPED_TRACE(entry.expected);
     TempDirectory folder;
+    std::filesystem::create_directory(folder.Path() / "data");
     if (entry.bindings)
       folder.Write("data/base/action_bindings.json", entry.bindings);
     const RunResult result = RunGameIn(folder.Path());
@@ -60,6 +62,23 @@ TEST(StartUp, BrokenDataEndsWithAnExceptionMessageAndAFailureStatus)
     EXPECT_NE(result.exitStatus, 0);
     EXPECT_NE(result.exitStatus, -1) << "the game must exit, not crash";
   }
+}
+
+TEST(StartUp, NoDataFolderEndsTheStartNamingTheFoldersLookedIn)
+{
+  // The built game is not installed, so it looks in the working directory and in the
+  // installed place beside its own folder, and writes nothing.
+  TempDirectory folder;
+  const RunResult result = RunGameIn(folder.Path());
+  const std::filesystem::path program = std::filesystem::path(VELLMARCH_GAME_BINARY).parent_path();
+  const std::string expected = "Exception: Could not find the game's data folder; looked in \"" +
+                               (folder.Path() / "data").string() + "\" and \"" +
+                               (program / ".." / "share" / "games" / "vellmarch" / "data").lexically_normal().string() +
+                               "\"\n";
+  EXPECT_EQ(result.output, expected);
+  EXPECT_NE(result.exitStatus, 0);
+  EXPECT_NE(result.exitStatus, -1) << "the game must exit, not crash";
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 namespace

@@ -3,6 +3,7 @@
 // skipped with a message each; a missing folder simply holds no levels.
 #pragma once
 
+#include "core/FileLocations.h"
 #include "world/import/LevelText.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ namespace Vellmarch
     // Larger files are skipped unread, so that no file can stall the game.
     static constexpr std::uintmax_t MaxFileBytes = 4u * 1024u * 1024u;
 
-    static CustomLevelLibrary Read(const std::filesystem::path& folder = FolderName);
+    static CustomLevelLibrary Read(const std::filesystem::path& folder = FileLocations::PlayerPath(FolderName));
 
     // Only files with at least one playable level.
     const std::vector<CustomLevelFile>& Files() const { return mFiles; }

@@ -1,5 +1,6 @@
 #include "world/records/MapBests.h"
 
+#include "core/FileLocations.h"
 #include "kelJSON/kelJSONStream.h"
 #include "text/Utils.h"
 #include "world/records/SaveGameFiles.h"
@@ -61,7 +62,7 @@ namespace Vellmarch
 
   std::string MapBests::DefaultPath()
   {
-    return Utils::HighscoreFilePath + "/bests.bson";
+    return FileLocations::PlayerPath(Utils::HighscoreFilePath + "/bests.bson");
   }
 
   MapBests::MapBests(std::string path) : mPath(std::move(path))

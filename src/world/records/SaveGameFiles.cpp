@@ -1,5 +1,6 @@
 #include "world/records/SaveGameFiles.h"
 
+#include "core/FileLocations.h"
 #include "kelJSON/kelJSONStream.h"
 #include "text/Utils.h"
 
@@ -93,12 +94,12 @@ namespace Vellmarch::SaveGameFiles
 
   std::string SaveGamePath()
   {
-    return Utils::SaveGameFilePath + "/" + Utils::SaveGameFileName;
+    return FileLocations::PlayerPath(Utils::SaveGameFilePath + "/" + Utils::SaveGameFileName);
   }
 
   std::string HighscorePath()
   {
-    return Utils::HighscoreFilePath + "/" + Utils::HighscoreFileName;
+    return FileLocations::PlayerPath(Utils::HighscoreFilePath + "/" + Utils::HighscoreFileName);
   }
 
   bool FolderHoldsFile(const std::string& folder, const std::string& fileName)
