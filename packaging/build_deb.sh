@@ -24,7 +24,9 @@ root="$work/root"
 private="$root/usr/lib/vellmarch"
 
 DESTDIR="$root" cmake --install "$tree" --prefix /usr --strip > /dev/null
-# cmake strips what it built; the SDL3 it copies keeps its symbols otherwise.
+# cmake strips what it built but leaves the compiler's notes; the SDL3 it copies keeps
+# its symbols otherwise.
+strip --remove-section=.comment --remove-section=.note "$root/usr/games/vellmarch"
 if [ -d "$private" ]; then
   find "$private" -type f -name '*.so*' -exec strip --strip-unneeded --remove-section=.comment --remove-section=.note {} +
 fi
@@ -65,7 +67,7 @@ Version: $version
 Architecture: $arch
 Maintainer: Vellmarch team <team@vellmarch.example>
 Installed-Size: $(du -sk --apparent-size "$root/usr" | cut -f1)
-Depends: $shlibs, libegl1, libx11-6, libxext6, libxcursor1, libxi6, libxrandr2, libxfixes3, libxss1, libxkbcommon0
+Depends: $shlibs, libgl1, libegl1, libx11-6, libxext6, libxcursor1, libxi6, libxrandr2, libxfixes3, libxss1, libxkbcommon0
 Recommends: libgl1-mesa-dri, libpulse0 | libasound2
 Section: games
 Priority: optional

@@ -167,8 +167,20 @@ TEST(LanguageFiles, EveryLetterBeyondAsciiIsLatin9AndInTheShippedFont)
                     EXPECT_NE(FT_Get_Char_Index(face, code), 0u)
                         << file << ": " << section << "/" << id << " U+" << std::hex << code << " has no glyph";
                 }
+    const auto list = ReadJSON("data/base/localizations/languages.json");
+    ASSERT_TRUE(list);
+    for (const auto& entry : Items(*list))
+    {
+        const std::string name = Text(*entry, "LanguageName").value_or("");
+        for (const unsigned code : EscapedCodes(name))
+        {
+            letters.insert(code);
+            EXPECT_TRUE(InLatin9(code)) << name;
+            EXPECT_NE(FT_Get_Char_Index(face, code), 0u) << name;
+        }
+    }
     // French, Spanish and Italian bring letters of their own, so the check has something to look at.
-    for (const unsigned code : {0xe7u, 0xf1u, 0xe0u, 0xe8u, 0xe9u, 0xf3u})
+    for (const unsigned code : {0xe7u, 0xf1u, 0xe0u, 0xe8u, 0xe9u, 0xf3u, 0xa1u, 0xbfu, 0xecu})
         EXPECT_TRUE(letters.contains(code)) << std::hex << code;
     FT_Done_Face(face);
     FT_Done_FreeType(library);

@@ -93,13 +93,25 @@ TEST_F(AudioSettingsTest, TheLanguageSwitchesTheTextsAtOnceCancelTurnsItBackAndO
   services.KeyDown(SDL_SCANCODE_RIGHT);
   EXPECT_EQ(menu.GetLanguageName(), "Deutsch");
   EXPECT_EQ(Text("Title"), "Ton und Sprache") << "the texts change at once";
-  services.KeyDown(SDL_SCANCODE_RIGHT);
-  EXPECT_EQ(menu.GetLanguageName(), "Deutsch") << "the last language stays";
-  services.KeyDown(SDL_SCANCODE_LEFT, true);
-  EXPECT_EQ(menu.GetLanguageName(), "Deutsch") << "a held key changes the language once";
   services.Render();
   services.SaveShotIfAsked("audio_settings_german");
   EXPECT_FALSE(services.ReadFrame() == english) << "the menu is drawn in the new language";
+  const struct
+  {
+    const char* name;
+    const char* title;
+  } following[] = {{"Fran\\u00e7ais", "Son et langue"},
+                   {"Espa\\u00f1ol", "Sonido e idioma"},
+                   {"Italiano", "Audio e lingua"},
+                   {"Italiano", "Audio e lingua"}}; // the last language stays
+  for (const auto& language : following)
+  {
+    services.KeyDown(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(menu.GetLanguageName(), language.name);
+    EXPECT_EQ(Text("Title"), language.title);
+  }
+  services.KeyDown(SDL_SCANCODE_LEFT, true);
+  EXPECT_EQ(menu.GetLanguageName(), "Italiano") << "a held key changes the language once";
 
   MoveTo(menu, Cancel);
   services.KeyDown(SDL_SCANCODE_RETURN);
