@@ -33,6 +33,11 @@ endforeach()
 expect_same("${WORK_DIR}/base/maplist.json" "${SOURCE_DIR}/data/base/maplist.json")
 expect_same("${WORK_DIR}/base/resources.json" "${SOURCE_DIR}/data/base/resources.json")
 
+run_tool("${PYTHON}" packaging/make_icons.py --out "${WORK_DIR}/icons")
+foreach(size 16 32 48 64 128 256)
+  expect_same("${WORK_DIR}/icons/${size}x${size}/vellmarch.png" "${SOURCE_DIR}/packaging/icons/${size}x${size}/vellmarch.png")
+endforeach()
+
 # The art and audio checks regenerate their files into a scratch folder and
 # compare them with the committed ones as well.
 run_tool("${PYTHON}" tools/font/check_font.py)
