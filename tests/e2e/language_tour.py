@@ -5,11 +5,11 @@ or into another one (after adding a language or changing texts).
 
   language_tour.py LANGUAGE --game BIN --data DIR --work DIR
 
-Screens: main menu (before and after a game), custom levels (with a skipped file),
+Screens: main menu (before and after a game), custom levels (none, then a skipped one),
 settings, controls (with the reset and new-key dialogs), video, audio and language,
-how to play, credits, name entry, the map with its HUD and shortcut line, the pause
-menu, a map's summary, game over and the highscore. The pictures are left in
-WORK/artifacts as tour-<language>-<screen>.png.
+how to play, credits, name entry, the map with its HUD, shortcut line, screenshot and
+hint messages, the pause menu, a map's summary, game over and the highscore. The
+pictures are left in WORK/artifacts as tour-<language>-<screen>.png.
 """
 import argparse
 import os
@@ -78,17 +78,19 @@ def tour(screen, game, work, language):
         check(picture.size == (WIDTH, HEIGHT), "%s: window of %dx%d" % (label, *picture.size))
         shots.append(label)
 
-    levels = os.path.join(work, "levels")
-    os.makedirs(levels)
-    with open(os.path.join(levels, "broken.txt"), "w") as level:
-        level.write("#####\n#@$.#\n#####\n\n####\n#@ #\n####\n")
-
     run = start(screen, game, work, "tour-" + language)
     try:
         expect_main_menu(run.screenshot("main-menu"), "main menu")
         shots.append("main-menu")
         # Without a save game and a highscore: New game, Custom levels, Settings, How to play, Credits, Quit.
         run.press("Down")
+        run.press("Return")
+        shot(run, "custom-levels-none")
+        run.press("Escape")
+        # The list is read each time it opens: one playable level and one skipped.
+        os.makedirs(os.path.join(work, "levels"))
+        with open(os.path.join(work, "levels", "broken.txt"), "w") as level:
+            level.write("#####\n#@$.#\n#####\n\n####\n#@ #\n####\n")
         run.press("Return")
         shot(run, "custom-levels")
         run.press("Escape")
@@ -126,6 +128,11 @@ def tour(screen, game, work, language):
         run.type_text(PLAYER)
         run.enter_map("Return")
         shot(run, "map", still=False)
+        tap(run, "F12")
+        shot(run, "map-screenshot-saved", still=False)
+        tap(run, "h")
+        time.sleep(2)  # the hint is searched for first
+        shot(run, "map-hint", still=False)
         tap(run, "Escape")
         shot(run, "pause", still=False)
         tap(run, "Escape")
