@@ -1,9 +1,9 @@
-#include "Assignment.h"
+#include "world/solver/Assignment.h"
 
 #include <cstddef>
 #include <limits>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	// Column 0 and row 0 are the method's sentinel; real rows and columns count from 1.
 	int64_t Assignment::Solve(const std::vector<int64_t>& costs, int rows, int columns)

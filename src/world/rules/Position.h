@@ -1,11 +1,11 @@
 #pragma once
 // Where the blocks and the player are, and the game's rules for walking, pushing and completing.
-#include "Board.h"
+#include "world/rules/Board.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	class Position
 	{

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	class Assignment
 	{

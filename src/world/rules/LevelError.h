@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	class LevelError : public std::runtime_error
 	{

@@ -1,13 +1,13 @@
 #pragma once
 // For every goal, the fewest pushes that bring a lone block from each cell onto it, other
 // blocks ignored: a lower bound for the search and the test for dead cells.
-#include "Board.h"
+#include "world/rules/Board.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	class PushDistances
 	{

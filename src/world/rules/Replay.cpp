@@ -1,10 +1,10 @@
-#include "Replay.h"
+#include "world/rules/Replay.h"
 
-#include "Position.h"
+#include "world/rules/Position.h"
 
 #include <cctype>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	ReplayResult Replay(const Board& board, std::string_view solution)
 	{

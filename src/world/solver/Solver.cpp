@@ -1,17 +1,17 @@
-#include "Solver.h"
+#include "world/solver/Solver.h"
 
-#include "LowerBound.h"
-#include "Position.h"
-#include "PushDistances.h"
-#include "Replay.h"
-#include "StateTable.h"
+#include "world/solver/LowerBound.h"
+#include "world/rules/Position.h"
+#include "world/solver/PushDistances.h"
+#include "world/rules/Replay.h"
+#include "world/solver/StateTable.h"
 
 #include <algorithm>
 #include <limits>
 #include <queue>
 #include <stdexcept>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	namespace
 	{

@@ -1,11 +1,11 @@
 #pragma once
 // Plays a solution string (u d l r steps, U D L R pushes) on a level by the game's rules.
-#include "Board.h"
+#include "world/rules/Board.h"
 
 #include <string>
 #include <string_view>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	struct ReplayResult
 	{

@@ -1,8 +1,8 @@
-#include "StateTable.h"
+#include "world/solver/StateTable.h"
 
 #include <algorithm>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	StateTable::StateTable(int keyLength) : mKeyLength(keyLength), mSlots(1u << 16, 0) {}
 

@@ -1,6 +1,6 @@
-#include "Position.h"
+#include "world/rules/Position.h"
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	Position::Position(const Board& board) : mBoard(&board), mBlocks(board.GetCellCount(), Block::None), mPlayer(board.GetPlayerStart())
 	{

@@ -1,6 +1,6 @@
-#include "LowerBound.h"
+#include "world/solver/LowerBound.h"
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	LowerBound::LowerBound(const Board& board, const PushDistances& distances)
 	    : mBoard(board), mDistances(distances), mFreeze(board, distances)

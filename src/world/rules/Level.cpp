@@ -1,13 +1,13 @@
-#include "Level.h"
+#include "world/rules/Level.h"
 
-#include "LevelError.h"
+#include "world/rules/LevelError.h"
 
 #include <cctype>
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	namespace
 	{

@@ -1,13 +1,13 @@
 #pragma once
 // Finds the blocks that can never move again: each is held on both axes by walls or by other
 // such blocks (and, when no block is spare, by dead cells on both sides).
-#include "Board.h"
-#include "PushDistances.h"
+#include "world/rules/Board.h"
+#include "world/solver/PushDistances.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	class FreezeDetector
 	{

@@ -1,15 +1,15 @@
 #pragma once
 // An admissible and consistent estimate of the pushes still needed, or the verdict that the
 // position can never be completed (frozen blocks in the wrong place, goals no block can reach).
-#include "Assignment.h"
-#include "Board.h"
-#include "FreezeDetector.h"
-#include "Position.h"
-#include "PushDistances.h"
+#include "world/solver/Assignment.h"
+#include "world/rules/Board.h"
+#include "world/solver/FreezeDetector.h"
+#include "world/rules/Position.h"
+#include "world/solver/PushDistances.h"
 
 #include <vector>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	class LowerBound
 	{

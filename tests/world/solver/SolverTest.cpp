@@ -1,11 +1,11 @@
 // The solver's rules and answers: level checks, replay of solutions, minimal pushes on small
 // fixtures, and agreement with an exhaustive search on many small random levels.
-#include "Board.h"
-#include "Level.h"
-#include "LevelError.h"
-#include "Position.h"
-#include "Replay.h"
-#include "Solver.h"
+#include "world/rules/Board.h"
+#include "world/rules/Level.h"
+#include "world/rules/LevelError.h"
+#include "world/rules/Position.h"
+#include "world/rules/Replay.h"
+#include "world/solver/Solver.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-using namespace Vellmarch::Tools;
+using namespace Vellmarch::Rules;
 
 namespace
 {

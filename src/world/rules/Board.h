@@ -1,14 +1,14 @@
 #pragma once
 // The fixed part of a level: walls, floor, goals, and where the blocks and the player start.
 // Cells are numbered row by row on a grid padded with one cell of void all round.
-#include "Direction.h"
-#include "Level.h"
+#include "world/rules/Direction.h"
+#include "world/rules/Level.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	class Board
 	{

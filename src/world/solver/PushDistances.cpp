@@ -1,6 +1,6 @@
-#include "PushDistances.h"
+#include "world/solver/PushDistances.h"
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	PushDistances::PushDistances(const Board& board)
 	    : mCellCount(board.GetCellCount()), mDistances(board.GetGoals().size() * board.GetCellCount(), kUnreachable),

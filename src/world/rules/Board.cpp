@@ -1,11 +1,11 @@
-#include "Board.h"
+#include "world/rules/Board.h"
 
-#include "LevelError.h"
+#include "world/rules/LevelError.h"
 
 #include <algorithm>
 #include <string>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	namespace
 	{

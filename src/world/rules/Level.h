@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	enum class Facing { North, East, South, West };
 

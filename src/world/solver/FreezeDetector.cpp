@@ -1,6 +1,6 @@
-#include "FreezeDetector.h"
+#include "world/solver/FreezeDetector.h"
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	FreezeDetector::FreezeDetector(const Board& board, const PushDistances& distances)
 	    : mBoard(board), mDistances(distances), mNoSpareBlocks(board.GetBlocks().size() == board.GetGoals().size()),

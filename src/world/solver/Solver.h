@@ -1,7 +1,7 @@
 #pragma once
 // Finds a solution with the fewest pushes: A* over push positions (blocks plus the player's
 // region) with a consistent lower bound, deadlock pruning and a table of positions seen.
-#include "Board.h"
+#include "world/rules/Board.h"
 
 #include <atomic>
 #include <chrono>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	struct SolveLimits
 	{

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-namespace Vellmarch::Tools
+namespace Vellmarch::Rules
 {
 	enum class Direction { Up, Down, Left, Right };
 
