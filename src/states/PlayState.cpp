@@ -12,6 +12,7 @@
 #include "world/view/HUD.h"
 #include "world/play/HintSearch.h"
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 #include "world/records/MapBests.h"
 #include "world/map/MapManager.h"
 #include "world/play/MoveHistory.h"

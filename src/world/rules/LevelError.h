@@ -5,15 +5,15 @@
 
 namespace Vellmarch::Rules
 {
-	class LevelError : public std::runtime_error
-	{
-	public:
-		// line is 1-based in the file; 0 when the error concerns the level as a whole
-		LevelError(const std::string& message, int line = 0) : std::runtime_error(message), mLine(line) {}
+  class LevelError : public std::runtime_error
+  {
+  public:
+    // line is 1-based in the file; 0 when the error concerns the level as a whole
+    LevelError(const std::string& message, int line = 0) : std::runtime_error(message), mLine(line) {}
 
-		int GetLine() const { return mLine; }
+    int GetLine() const { return mLine; }
 
-	private:
-		int mLine;
-	};
+  private:
+    int mLine;
+  };
 }

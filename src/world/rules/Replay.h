@@ -7,14 +7,14 @@
 
 namespace Vellmarch::Rules
 {
-	struct ReplayResult
-	{
-		bool completed = false;
-		int moves = 0;
-		int pushes = 0;
-		std::string error; // empty when every letter was a legal step or push
-	};
+  struct ReplayResult
+  {
+    bool completed = false;
+    int moves = 0;
+    int pushes = 0;
+    std::string error; // empty when every letter was a legal step or push
+  };
 
-	// Whitespace is ignored. A letter after the level is complete is an error, since the game ends there.
-	ReplayResult Replay(const Board& board, std::string_view solution);
+  // Whitespace is ignored. A letter after the level is complete is an error, since the game ends there.
+  ReplayResult Replay(const Board& board, std::string_view solution);
 }

@@ -9,20 +9,20 @@
 
 namespace Vellmarch::Rules
 {
-	class FreezeDetector
-	{
-	public:
-		FreezeDetector(const Board& board, const PushDistances& distances);
+  class FreezeDetector
+  {
+  public:
+    FreezeDetector(const Board& board, const PushDistances& distances);
 
-		// frozen[i] tells whether blockCells[i] can never move again.
-		void Find(const std::vector<int>& blockCells, std::vector<uint8_t>& frozen);
+    // frozen[i] tells whether blockCells[i] can never move again.
+    void Find(const std::vector<int>& blockCells, std::vector<uint8_t>& frozen);
 
-	private:
-		bool HeldOnAxis(int cell, Direction one, Direction other) const;
+  private:
+    bool HeldOnAxis(int cell, Direction one, Direction other) const;
 
-		const Board& mBoard;
-		const PushDistances& mDistances;
-		bool mNoSpareBlocks;
-		std::vector<uint8_t> mHeld; // per cell: a block still believed frozen
-	};
+    const Board& mBoard;
+    const PushDistances& mDistances;
+    bool mNoSpareBlocks;
+    std::vector<uint8_t> mHeld; // per cell: a block still believed frozen
+  };
 }

@@ -11,22 +11,22 @@
 
 namespace Vellmarch::Rules
 {
-	class LowerBound
-	{
-	public:
-		static constexpr int kDeadlock = -1;
+  class LowerBound
+  {
+  public:
+    static constexpr int kDeadlock = -1;
 
-		LowerBound(const Board& board, const PushDistances& distances);
+    LowerBound(const Board& board, const PushDistances& distances);
 
-		// blockCells lists the cells of the position's blocks.
-		int Estimate(const Position& position, const std::vector<int>& blockCells);
+    // blockCells lists the cells of the position's blocks.
+    int Estimate(const Position& position, const std::vector<int>& blockCells);
 
-	private:
-		const Board& mBoard;
-		const PushDistances& mDistances;
-		FreezeDetector mFreeze;
-		Assignment mAssignment;
-		std::vector<uint8_t> mFrozen;
-		std::vector<int64_t> mCosts;
-	};
+  private:
+    const Board& mBoard;
+    const PushDistances& mDistances;
+    FreezeDetector mFreeze;
+    Assignment mAssignment;
+    std::vector<uint8_t> mFrozen;
+    std::vector<int64_t> mCosts;
+  };
 }

@@ -9,20 +9,23 @@
 
 namespace Vellmarch::Rules
 {
-	class PushDistances
-	{
-	public:
-		static constexpr int kUnreachable = 0xFFFF;
+  class PushDistances
+  {
+  public:
+    static constexpr int kUnreachable = 0xFFFF;
 
-		explicit PushDistances(const Board& board);
+    explicit PushDistances(const Board& board);
 
-		int Distance(int goalIndex, int cell) const { return mDistances[static_cast<size_t>(goalIndex) * mCellCount + cell]; }
-		// A block here can never reach any goal.
-		bool IsDead(int cell) const { return mDead[cell] != 0; }
+    int Distance(int goalIndex, int cell) const
+    {
+      return mDistances[static_cast<size_t>(goalIndex) * mCellCount + cell];
+    }
+    // A block here can never reach any goal.
+    bool IsDead(int cell) const { return mDead[cell] != 0; }
 
-	private:
-		int mCellCount;
-		std::vector<uint16_t> mDistances;
-		std::vector<uint8_t> mDead;
-	};
+  private:
+    int mCellCount;
+    std::vector<uint16_t> mDistances;
+    std::vector<uint8_t> mDead;
+  };
 }
