@@ -124,7 +124,8 @@ namespace Vellmarch
       ShowMessage("PlayHelp", "ScreenshotSaved", "\\[FILE\\]", Utils::LiteralText(*path));
     else
     {
-      std::cerr << "The screenshot could not be saved in the folder \"" << Screenshot::Folder << "\".\n";
+      std::cerr << "The screenshot could not be saved in the folder \"" << FileLocations::PlayerPath(Screenshot::Folder)
+                << "\".\n";
       ShowMessage("PlayHelp", "ScreenshotFailed");
     }
   }
