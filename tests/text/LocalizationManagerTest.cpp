@@ -206,9 +206,23 @@ namespace
     LocalizationManager manager;
     manager.Init(ListPath, "english");
 
-    const std::vector<LocalizationManager::Language> languages = {{"english", "English"}, {"german", "Deutsch"}};
+    const std::vector<LocalizationManager::Language> languages = {{"english", "English"},
+                                                                  {"german", "Deutsch"},
+                                                                  {"french", "Fran\\u00e7ais"},
+                                                                  {"spanish", "Espa\\u00f1ol"},
+                                                                  {"italian", "Italiano"}};
     ASSERT_EQ(manager.GetLanguages(), languages);
     EXPECT_EQ(manager.GetString("MainMenu", "Quit"), "Quit");
+    const struct
+    {
+      const char* language;
+      const char* quit;
+    } others[] = {{"german", "Beenden"}, {"french", "Quitter"}, {"spanish", "Salir"}, {"italian", "Esci"}};
+    for (const auto& other : others)
+    {
+      manager.SetLanguageID(other.language);
+      EXPECT_EQ(manager.GetString("MainMenu", "Quit"), other.quit) << other.language;
+    }
     manager.SetLanguageID("german");
     EXPECT_EQ(manager.GetString("HowToPlayDialog", "04"), "Bringe alle Bl\\u00f6cke ins Ziel.");
   }
