@@ -1,3 +1,4 @@
+// Finding the data folder and the player's folder, and remembering the latter for the run.
 #include "core/FileLocations.h"
 
 #include <SDL3/SDL_error.h>
