@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,12 @@ namespace Vellmarch
     constexpr GLint BaseUnit = 0;
     constexpr GLint DecalUnit = 1;
     constexpr GLint AtlasUnit = 2;
+    // Tiles never get smaller than this: their texels lie on the face's corners.
+    constexpr int SmallestTile = 2;
+    // Faces at least this far from every light are coarsened first: their light bends
+    // gently, so a few texels across still hold it closely.
+    constexpr float FarFromLights = 1.0f;
+    constexpr int MostCoarseness = 6;
     const glm::vec4 White{255.0f};
 
     std::string ReadText(const std::string& path)
@@ -72,7 +79,8 @@ namespace Vellmarch
     }
   }
 
-  MapRenderer::MapRenderer(const std::vector<PointLight>& mapLights) : mMapLights(mapLights)
+  MapRenderer::MapRenderer(const std::vector<PointLight>& mapLights, int atlasRows)
+    : mMapLights(mapLights), mAtlas(atlasRows)
   {
     const std::string vertexSource = ReadText("data/shaders/map_surface.vert");
     const std::string fragmentSource = ReadText("data/shaders/map_surface.frag");
@@ -222,11 +230,64 @@ namespace Vellmarch
       const glm::vec2 st = glm::clamp(Parameters(face.origin, face.edgeS, face.edgeT, light.position), 0.0f, 1.0f);
       nearest = std::min(nearest, glm::length(face.origin + st.x * face.edgeS + st.y * face.edgeT - light.position));
     }
-    if (nearest < 0.2f)
-      return 64;
-    if (nearest < 0.5f)
-      return 32;
-    return 16;
+    int size = nearest < 0.2f ? 64 : nearest < 0.5f ? 32 : 16;
+    // Coarser by halves: faces far from the lights down to 2 texels before near ones lose any.
+    const int halvings = nearest >= FarFromLights ? std::min(mCoarseness, 3) : std::max(0, mCoarseness - 3);
+    size >>= halvings;
+    return std::max(size, SmallestTile);
+  }
+
+  void MapRenderer::GiveTile(Face& face)
+  {
+    std::optional<LightAtlas::Tile> tile = mAtlas.Allocate(TileSize(face.light));
+    while (!tile)
+    {
+      if (!Coarsen())
+      {
+        // Not even the coarsest tiles fit: the plain way draws from the next frame on.
+        mUnsupported = true;
+        face.light.tile = {0, 0, SmallestTile};
+        return;
+      }
+      tile = mAtlas.Allocate(TileSize(face.light));
+    }
+    face.light.tile = *tile;
+  }
+
+  // Hands out every tile anew, a step coarser; every face is lit again when next drawn.
+  bool MapRenderer::Coarsen()
+  {
+    while (mCoarseness < MostCoarseness)
+    {
+      ++mCoarseness;
+      mAtlas.Clear();
+      bool fits = true;
+      for (Face& face : mFaces)
+      {
+        if (face.light.tile.size == 0)
+          continue;
+        const std::optional<LightAtlas::Tile> tile = mAtlas.Allocate(TileSize(face.light));
+        if (!tile)
+        {
+          fits = false;
+          break;
+        }
+        face.light.tile = *tile;
+        PlaceLight(face);
+      }
+      if (fits)
+        return true;
+    }
+    return false;
+  }
+
+  void MapRenderer::PlaceLight(Face& face)
+  {
+    for (GLuint i = 0; i < face.vertexCount; ++i)
+      mVertices[face.firstVertex + i].lightCoords =
+        LightAtlas::TexelPosition(face.light.tile, mFaceParameters[face.firstVertex + i]);
+    face.litVersion = 0;
+    MarkDirty(face.firstVertex, face.vertexCount);
   }
 
   bool MapRenderer::Place(Face& face)
@@ -248,17 +309,12 @@ namespace Vellmarch
       normal += mModelVertices[face.firstVertex + i].normal;
     face.light.normal = turn * normal;
 
-    const int size = TileSize(face.light);
-    if (size > face.light.tile.size)
-      face.light.tile = mAtlas.Allocate(size);
+    if (TileSize(face.light) > face.light.tile.size)
+      GiveTile(face);
     for (GLuint i = 0; i < face.vertexCount; ++i)
-    {
-      SurfaceVertex& vertex = mVertices[face.firstVertex + i];
-      vertex.position = glm::vec3(model * glm::vec4(mModelVertices[face.firstVertex + i].position, 1.0f));
-      vertex.lightCoords = LightAtlas::TexelPosition(face.light.tile, mFaceParameters[face.firstVertex + i]);
-    }
-    face.litVersion = 0;
-    MarkDirty(face.firstVertex, face.vertexCount);
+      mVertices[face.firstVertex + i].position =
+        glm::vec3(model * glm::vec4(mModelVertices[face.firstVertex + i].position, 1.0f));
+    PlaceLight(face);
     return true;
   }
 
