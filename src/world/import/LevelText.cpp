@@ -440,14 +440,15 @@ namespace Vellmarch
       std::vector<LevelDraft> drafts;
       Headers pending;
       // The level whose paragraph is still open: header lines after its grid are its own.
-      std::optional<std::size_t> open;
+      constexpr std::size_t None = static_cast<std::size_t>(-1);
+      std::size_t open = None;
       for (std::size_t index = 0; index < lines.size(); ++index)
       {
         const std::string& line = lines[index];
         switch (kinds[index])
         {
         case LineKind::Blank:
-          open.reset();
+          open = None;
           break;
         case LineKind::Comment:
         case LineKind::Text:
@@ -457,7 +458,7 @@ namespace Vellmarch
           std::string key;
           std::string value;
           SplitHeader(line, key, value);
-          (open ? drafts[*open].headers : pending).Take(key, value, static_cast<int>(index) + 1);
+          (open != None ? drafts[open].headers : pending).Take(key, value, static_cast<int>(index) + 1);
           break;
         }
         case LineKind::Grid:
@@ -469,8 +470,8 @@ namespace Vellmarch
             pending = Headers();
             drafts.back().first = index;
           }
-          drafts[*open].rows.push_back(NormalRow(line));
-          drafts[*open].last = index;
+          drafts[open].rows.push_back(NormalRow(line));
+          drafts[open].last = index;
           break;
         }
       }

@@ -59,6 +59,8 @@ namespace Vellmarch
     // Forgets every tile, keeping the texture: the caller hands out tiles anew.
     void Clear();
     int Height() const { return mHeight; }
+    // Rows the tiles handed out take.
+    int UsedHeight() const { return mUsedHeight; }
 
     // Takes the lights as Map::Render hands them to the map's shader; true when they differ
     // from the last ones, so every tile lit before is stale.

@@ -28,10 +28,10 @@ namespace Vellmarch
     constexpr GLint AtlasUnit = 2;
     // Tiles never get smaller than this: their texels lie on the face's corners.
     constexpr int SmallestTile = 2;
-    // Faces at least this far from every light are coarsened first: their light bends
-    // gently, so a few texels across still hold it closely.
-    constexpr float FarFromLights = 1.0f;
+    // Each halving of the tiles to fit the atlas's budget; the last ones go below the
+    // smallest tile a face's light needs.
     constexpr int MostCoarseness = 6;
+    constexpr int CoarsenessWithinNeed = 3;
     const glm::vec4 White{255.0f};
 
     std::string ReadText(const std::string& path)
@@ -230,11 +230,12 @@ namespace Vellmarch
       const glm::vec2 st = glm::clamp(Parameters(face.origin, face.edgeS, face.edgeT, light.position), 0.0f, 1.0f);
       nearest = std::min(nearest, glm::length(face.origin + st.x * face.edgeS + st.y * face.edgeT - light.position));
     }
-    int size = nearest < 0.2f ? 64 : nearest < 0.5f ? 32 : 16;
-    // Coarser by halves: faces far from the lights down to 2 texels before near ones lose any.
-    const int halvings = nearest >= FarFromLights ? std::min(mCoarseness, 3) : std::max(0, mCoarseness - 3);
-    size >>= halvings;
-    return std::max(size, SmallestTile);
+    const int size = nearest < 0.2f ? 64 : nearest < 0.5f ? 32 : 16;
+    // Light bends less the farther the lights are: a face far from all of them keeps its
+    // light closely in fewer texels. Coarsening halves every tile down to that need first.
+    int need = nearest < 0.5f ? size : nearest < 3.0f ? 16 : nearest < 6.0f ? 8 : nearest < 10.0f ? 4 : SmallestTile;
+    need >>= std::max(0, mCoarseness - CoarsenessWithinNeed);
+    return std::max({size >> mCoarseness, need, SmallestTile});
   }
 
   void MapRenderer::GiveTile(Face& face)

@@ -49,6 +49,8 @@ namespace Vellmarch
     MapRenderCounters Counters() const;
     // How many times the tiles were made coarser to stay within the atlas's budget.
     int Coarseness() const { return mCoarseness; }
+    // Rows of the light atlas its tiles take.
+    int AtlasRows() const { return mAtlas.UsedHeight(); }
 
   private:
     struct SurfaceVertex

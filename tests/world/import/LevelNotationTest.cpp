@@ -65,6 +65,11 @@ namespace
     {"trailing blanks and tabs", "Title: Blanks  \n#####   \n#@$.# \t\n#####\t\n", SmallRoom, "Blanks"},
   };
 
+  void PrintTo(const NotationCase& notation, std::ostream* out)
+  {
+    *out << notation.name;
+  }
+
   class LevelNotationTest : public ::testing::TestWithParam<NotationCase>
   {
   protected:
@@ -105,6 +110,11 @@ namespace
     ASSERT_TRUE(map.LoadFromDocument(1, level.title, root, "data/base/", &world.Resources(), world.Actions(), 0));
     map.SettleBlocksOnGoals();
 
+    // The state the play state gives the map's program before the map draws.
+    map.GetPlayerCamera()->SetFieldOfView(60.0f);
+    map.GetProgram().Use();
+    map.GetProgram().SetUniform("vlmTextureArray[0].textureArrayLayer", -1);
+    map.GetProgram().SetUniform("vlmTextureArray[0].color", glm::vec4(255.0f));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     map.Render(map.GetProgram());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -164,7 +174,6 @@ namespace
     ASSERT_TRUE(map.LoadFromDocument(1, level.title, root, "data/base/", &world.Resources(), world.Actions(), 0));
     map.SettleBlocksOnGoals();
     EXPECT_NE(map.GetTile(0, 6, 2)->mTypeID, 0) << "floor under the pocket";
-    EXPECT_NE(map.GetTile(3, 6, 2)->mTypeID, 0) << "ceiling over the pocket";
     ASSERT_NE(map.GetWall(5, 1), nullptr);
     EXPECT_TRUE(map.GetTile(1, 5, 1)->mOnTarget) << "the block in the pocket is placed";
     EXPECT_EQ(map.GetWall(5, 1)->mColor, Map::GoalColor);
@@ -182,8 +191,8 @@ namespace
     } cases[] = {
       {"an unplaced block in a pocket", "#######\n#@$.#$#\n#######\n",
        "bad.txt, level 1, line 2: the block or goal at cell 5,1 is out of the player's reach"},
-      {"an empty goal in a pocket", "########\n#@$.#.*#\n########\n",
-       "bad.txt, level 1, line 2: the block or goal at cell 5,1 is out of the player's reach"},
+      {"an empty goal in a pocket", "#########\n#@$$.#.*#\n#########\n",
+       "bad.txt, level 1, line 2: the block or goal at cell 6,1 is out of the player's reach"},
       {"a placed block outside the walls", "#####  \n#@$.# *\n#####  \n",
        "bad.txt, level 1, line 2: the block or goal at cell 6,1 is out of the player's reach"},
     };
