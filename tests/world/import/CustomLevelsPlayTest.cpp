@@ -132,7 +132,7 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
 TEST_F(CustomLevelsPlayTest, APastedLevelIsPlayedThrough)
 {
   const std::string text = "'Pasted Hall'\r\n--#######\r\n--#@-$-.#\r\n--#__*__#\r\n--#######";
-  CustomLevelsState& first = OpenPicker();
+  OpenPicker();
   ASSERT_TRUE(SDL_SetClipboardText(text.c_str()));
   SDL_Event paste{};
   paste.type = SDL_EVENT_KEY_DOWN;
@@ -143,7 +143,7 @@ TEST_F(CustomLevelsPlayTest, APastedLevelIsPlayedThrough)
   services.Send(paste);
   services.Update();
   CustomLevelsState& picker = Top<CustomLevelsState>();
-  ASSERT_NE(&picker, &first);
+  EXPECT_EQ(CountBuilt(StateTypes::CustomLevels), 2) << "a picker that read the folder anew";
   ASSERT_EQ(picker.GetLibrary().Files().size(), 1u);
   const TextLevel& level = picker.GetLibrary().Files()[0].levels.at(0);
   EXPECT_EQ(level.title, "Pasted Hall");
