@@ -152,8 +152,8 @@ TEST_F(CustomLevelsPlayTest, APastedLevelIsPlayedThrough)
   services.KeyDown(SDL_SCANCODE_RETURN);
   ASSERT_TRUE(Play().IsCustomLevel());
   EXPECT_TRUE(SaveScreenshot("pasted_level"));
-  const Tools::SolveResult solved = SolveLevel(level);
-  ASSERT_EQ(solved.outcome, Tools::SolveResult::Outcome::Solved);
+  const Rules::SolveResult solved = SolveLevel(level);
+  ASSERT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
   PlayLetters(solved.solution);
   ASSERT_TRUE(CurrentMap().MapCompleted());
   services.Update();

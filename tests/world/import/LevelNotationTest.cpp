@@ -13,8 +13,8 @@
 #include "world/import/LevelStyle.h"
 #include "world/map/Map.h"
 
-#include "Direction.h"
-#include "Replay.h"
+#include "world/rules/Direction.h"
+#include "world/rules/Replay.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +100,8 @@ namespace
     EXPECT_EQ(level.rows, notation.rows);
     EXPECT_EQ(level.title, notation.title);
 
-    const Tools::SolveResult solved = SolveLevel(level);
-    ASSERT_EQ(solved.outcome, Tools::SolveResult::Outcome::Solved);
+    const Rules::SolveResult solved = SolveLevel(level);
+    ASSERT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
 
     const std::string document = LevelConverter::Convert(level, LevelStyle::Load(LevelStyle::DefaultPath));
     kelJSON::kelJSONData root;
@@ -124,7 +124,7 @@ namespace
 
     for (const char letter : solved.solution)
     {
-      const std::optional<Tools::Direction> direction = Tools::DirectionOfLetter(letter);
+      const std::optional<Rules::Direction> direction = Rules::DirectionOfLetter(letter);
       if (!direction)
         continue;
       ASSERT_FALSE(map.MapCompleted()) << "before the letter " << letter;
