@@ -398,6 +398,33 @@ namespace Vellmarch
         ++after;
       return after < kinds.size() && kinds[after] == LineKind::Grid ? std::string() : *title;
     }
+    // Marks every cell joined to the seeds through cells that are no wall (grid of
+    // Width() x Height() flags); a step from a cell into the nothing beyond the grid or a
+    // row's end is handed to offGrid with that cell.
+    template <typename OffGrid>
+    void Flood(const TextLevel& level, std::vector<bool>& marked, std::vector<std::array<int, 2>> todo,
+               const OffGrid& offGrid)
+    {
+      const int width = level.Width();
+      while (!todo.empty())
+      {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        for (int side = 0; side < 4; ++side)
+        {
+          const int nx = x + StepX[side];
+          const int ny = y + StepY[side];
+          const char c = level.CharAt(nx, ny);
+          if (c == '\0')
+            offGrid(x, y);
+          else if (c != '#' && !marked[static_cast<std::size_t>(nx + ny * width)])
+          {
+            marked[static_cast<std::size_t>(nx + ny * width)] = true;
+            todo.push_back({nx, ny});
+          }
+        }
+      }
+    }
   }
 
   char TextLevel::CharAt(int x, int y) const
@@ -521,26 +548,10 @@ namespace Vellmarch
       auto index = [width](int x, int y) { return static_cast<std::size_t>(x + y * width); };
       const auto [startX, startY] = level.Player();
       inside[index(startX, startY)] = true;
-      std::vector<std::array<int, 2>> todo{{startX, startY}};
-      while (!todo.empty())
-      {
-        const auto [x, y] = todo.back();
-        todo.pop_back();
-        for (int side = 0; side < 4; ++side)
-        {
-          const int nx = x + StepX[side];
-          const int ny = y + StepY[side];
-          const char c = level.CharAt(nx, ny);
-          if (c == '\0')
-            throw LevelProblem{"the outer wall is open next to cell " + std::to_string(x) + "," + std::to_string(y),
-                               level.firstLine + y};
-          if (c != '#' && !inside[index(nx, ny)])
-          {
-            inside[index(nx, ny)] = true;
-            todo.push_back({nx, ny});
-          }
-        }
-      }
+      Flood(level, inside, {{startX, startY}}, [&level](int x, int y) {
+        throw LevelProblem{"the outer wall is open next to cell " + std::to_string(x) + "," + std::to_string(y),
+                           level.firstLine + y};
+      });
       // An unplaced block or an empty goal must be within reach; a placed block may rest in a
       // sealed pocket, as scenery, but not out in the open.
       const std::vector<bool> pockets = PocketCells(level, inside);
@@ -571,20 +582,7 @@ namespace Vellmarch
             todo.push_back({x, y});
           }
         }
-      while (!todo.empty())
-      {
-        const auto [x, y] = todo.back();
-        todo.pop_back();
-        for (int side = 0; side < 4; ++side)
-        {
-          const int nx = x + StepX[side];
-          const int ny = y + StepY[side];
-          if (nx < 0 || ny < 0 || nx >= width || ny >= height || outside[index(nx, ny)] || level.CharAt(nx, ny) == '#')
-            continue;
-          outside[index(nx, ny)] = true;
-          todo.push_back({nx, ny});
-        }
-      }
+      Flood(level, outside, todo, [](int, int) {});
       std::vector<bool> pockets(inside.size(), false);
       for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
