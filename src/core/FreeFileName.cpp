@@ -1,3 +1,4 @@
+// Free names for the files the game adds to the player's folders.
 #include "core/FreeFileName.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// Keeping level text from the clipboard as a new level file.
 #include "world/import/LevelPaste.h"
 
 #include "core/FreeFileName.h"
