@@ -14,7 +14,9 @@
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
 #include "world/import/LevelConverter.h"
+#include "world/import/LevelPaste.h"
 
+#include <SDL3/SDL_clipboard.h>
 #include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
@@ -41,7 +43,8 @@ namespace Vellmarch
 
   CustomLevelsState::CustomLevelsState(StateManager* stateManager, StateContext* context,
                                        const std::filesystem::path& folder)
-    : State(stateManager, context), mLibrary(CustomLevelLibrary::Read(folder)), mMessages(mLibrary.Messages())
+    : State(stateManager, context), mFolder(folder), mLibrary(CustomLevelLibrary::Read(folder)),
+      mMessages(mLibrary.Messages())
   {
     mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
     mQuadMesh.CreateQuadMesh(true);
@@ -61,6 +64,10 @@ namespace Vellmarch
         mRows.push_back({file, static_cast<int>(level)});
       }
     }
+    auto paste = std::make_shared<GUI::Widget>();
+    paste->id = "PasteLevel";
+    mGUI.mWidgets.push_back(paste);
+    mRows.push_back({0, PasteRow});
     mNavigator = std::make_unique<MenuNavigator>(mContext, mGUI);
     mNavigator->UpdateSelection();
     SDL_ShowCursor();
@@ -74,6 +81,11 @@ namespace Vellmarch
     // below it must not see them either.
     if (!mIsVisible)
       return false;
+    if (event.type == SDL_EVENT_KEY_DOWN && event.key.key == SDLK_V && (event.key.mod & SDL_KMOD_CTRL) != 0)
+    {
+      PasteLevel();
+      return false;
+    }
     switch (mNavigator->HandleMenuEvent(event))
     {
     case MenuNavigator::Request::Back:
@@ -83,7 +95,10 @@ namespace Vellmarch
       if (mRows.empty())
         break;
       MenuSound::Play(mContext, MenuSound::Selected);
-      PlaySelectedLevel();
+      if (mRows[static_cast<std::size_t>(mNavigator->GetCurrentMenuItem())].level == PasteRow)
+        PasteLevel();
+      else
+        PlaySelectedLevel();
       break;
     case MenuNavigator::Request::None:
       break;
@@ -120,8 +135,32 @@ namespace Vellmarch
       mMessages.push_back(file.fileName + ", level " + std::to_string(level.number) + ": the map cannot be built");
       return;
     }
+    data.insert("LevelName", std::make_shared<kelJSON::kelJSONData>(
+                               kelJSON::kelJSONDataType::String, std::in_place_index<kelJSON::kelJSONValueIndex::Text>,
+                               LevelText::DisplayName(level, file.fileName)));
     mPlaying = true;
     RequestStateCreation(StateTypes::Play, data);
+  }
+
+  void CustomLevelsState::PasteLevel()
+  {
+    char* clipboard = SDL_GetClipboardText();
+    const std::string text = clipboard ? clipboard : "";
+    SDL_free(clipboard);
+    PastedLevels pasted = LevelPaste::Store(text, mFolder);
+    if (!pasted.file)
+    {
+      // Shown first, where the player looks after pasting.
+      mMessages.insert(mMessages.begin(), pasted.messages.begin(), pasted.messages.end());
+      return;
+    }
+    // A picker that reads the folder again, with the cursor on the new file.
+    kelJSON::kelJSONData data(kelJSON::kelJSONDataType::Object);
+    data.insert("Select", std::make_shared<kelJSON::kelJSONData>(kelJSON::kelJSONDataType::String,
+                                                                 std::in_place_index<kelJSON::kelJSONValueIndex::Text>,
+                                                                 pasted.file->filename().string()));
+    RequestStateRemoval();
+    RequestStateCreation(StateTypes::CustomLevels, data);
   }
 
   bool CustomLevelsState::Update(const unsigned long long&)
@@ -151,9 +190,9 @@ namespace Vellmarch
 
     font.RenderText(texts.GetString(Section, "Title"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
                     glm::vec3(0.0f, 1.5f * lineHeight, 0.0f), width, height, MenuDrawing::TitleColor, true);
-    const float listTop = 2.5f * lineHeight;
+    float listTop = 2.5f * lineHeight;
     const float listBottom = height * (mMessages.empty() ? 0.72f : 0.56f);
-    if (mRows.empty())
+    if (mLibrary.Files().empty())
     {
       Font& small = *mContext->fontManager->GetFont(ListFontSize);
       const float y = listTop + static_cast<float>(small.GetTextHeight(" "));
@@ -164,9 +203,9 @@ namespace Vellmarch
                        Font::VerticalAlignment::None,
                        glm::vec3(0.0f, y + static_cast<float>(small.GetTextHeight(" ")), 0.0f), width, height,
                        HeadingColor, true);
+      listTop = y + static_cast<float>(small.GetTextHeight(" "));
     }
-    else
-      RenderList(listTop, listBottom);
+    RenderList(listTop, listBottom);
     if (!mMessages.empty())
       RenderMessages(listBottom);
 
@@ -187,18 +226,19 @@ namespace Vellmarch
     for (int index = first; index < last; ++index, y += lineHeight)
     {
       const Row& row = mRows[static_cast<std::size_t>(index)];
-      const CustomLevelFile& file = mLibrary.Files()[row.file];
-      if (row.level < 0)
+      const GUI::Widget& widget = *mGUI.mWidgets[static_cast<std::size_t>(index)];
+      if (row.level >= 0 || row.level == PasteRow)
       {
-        font.RenderText(Shown(file.fileName), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
-                        glm::vec3(0.0f, y, 0.0f), width, height, HeadingColor, true);
+        const std::string label =
+          row.level == PasteRow ? mContext->localizationManager->GetString(Section, "Paste")
+                                : Shown(mLibrary.Files()[row.file].levels[static_cast<std::size_t>(row.level)].title);
+        font.RenderText(widget.isActive ? "[ " + label + " ]" : label, Font::HorizontalAlignment::Center,
+                        Font::VerticalAlignment::None, glm::vec3(0.0f, y, 0.0f), width, height,
+                        MenuDrawing::WidgetColor(widget), true);
         continue;
       }
-      const GUI::Widget& widget = *mGUI.mWidgets[static_cast<std::size_t>(index)];
-      const std::string title = Shown(file.levels[static_cast<std::size_t>(row.level)].title);
-      font.RenderText(widget.isActive ? "[ " + title + " ]" : title, Font::HorizontalAlignment::Center,
-                      Font::VerticalAlignment::None, glm::vec3(0.0f, y, 0.0f), width, height,
-                      MenuDrawing::WidgetColor(widget), true);
+      font.RenderText(Shown(mLibrary.Files()[row.file].fileName), Font::HorizontalAlignment::Center,
+                      Font::VerticalAlignment::None, glm::vec3(0.0f, y, 0.0f), width, height, HeadingColor, true);
     }
   }
 
@@ -226,9 +266,20 @@ namespace Vellmarch
                       glm::vec3(0.0f, y + lineHeight, 0.0f), width, height, MessageColor, true);
   }
 
-  void CustomLevelsState::Enter(std::optional<kelJSON::kelJSONData>)
+  void CustomLevelsState::Enter(std::optional<kelJSON::kelJSONData> data)
   {
     mIsVisible = true;
+    if (data && data->contains("Select"))
+    {
+      const std::string selected = (*data)["Select"].toString();
+      for (std::size_t index = 0; index < mRows.size(); ++index)
+        if (mRows[index].level == 0 && mLibrary.Files()[mRows[index].file].fileName == selected)
+        {
+          mNavigator->SetCurrentMenuItem(static_cast<int>(index));
+          mNavigator->UpdateSelection();
+          break;
+        }
+    }
     SDL_ShowCursor();
     if (!mPlaying)
       return;

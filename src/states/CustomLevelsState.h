@@ -1,7 +1,8 @@
 // The picker of the players' own levels: lists the level files of the "levels" folder with
 // their levels by title, scrolling when the list is long, and the messages of the levels
 // that were skipped. The chosen level is played on its own above the picker, which shows
-// again when the level is completed or left from the pause menu.
+// again when the level is completed or left from the pause menu. The last entry, or Ctrl+V,
+// pastes a level from the clipboard into a new file of the folder and opens the picker on it.
 #pragma once
 
 #include "core/State.h"
@@ -24,12 +25,13 @@ namespace Vellmarch
   class CustomLevelsState : public State
   {
   public:
-    // A line of the list: a file's heading (level -1), or one of its levels.
+    // A line of the list: a file's heading (level -1), one of its levels, or the paste entry.
     struct Row
     {
       std::size_t file = 0;
       int level = -1;
     };
+    static constexpr int PasteRow = -2;
 
     CustomLevelsState(StateManager* stateManager, StateContext* context,
                       const std::filesystem::path& folder = FileLocations::PlayerPath(CustomLevelLibrary::FolderName));
@@ -38,6 +40,7 @@ namespace Vellmarch
     bool HandleEvents(const SDL_Event& event) override;
     bool Update(const unsigned long long& delta) override;
     void Render() override;
+    // "Select": the name of a file whose first level the cursor starts on.
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
     void Leave(bool removed) override;
 
@@ -51,9 +54,11 @@ namespace Vellmarch
 
   private:
     void PlaySelectedLevel();
+    void PasteLevel();
     void RenderList(float top, float bottom);
     void RenderMessages(float top);
 
+    std::filesystem::path mFolder;
     std::unique_ptr<Program> mProgram;
     Mesh mQuadMesh;
     GUI mGUI;

@@ -30,6 +30,9 @@ namespace Vellmarch
     mData.bestMoves = optionalText("BestMoves");
     mData.bestPushes = optionalText("BestPushes");
     mData.newBest = optionalText("NewBest") == "true";
+    mData.levelName = optionalText("LevelName");
+    if (!mData.levelName.empty())
+      mLevelView = std::make_unique<SummaryScreenView>(mContext, "CustomLevelCompleted", "MapCompletedScreenHelp");
   }
 
   std::string MapCompletedState::PushesShown() const
@@ -76,6 +79,12 @@ namespace Vellmarch
 
   void MapCompletedState::Render()
   {
-    mView.Render({{"[MAP_NUMBER]", mData.mapID}, {"[MOVES]", mData.moves}, {"[PUSHES]", PushesShown()}}, BestLines());
+    (mLevelView ? *mLevelView : mView)
+      .Render({{"[MAP_NUMBER]", mData.mapID},
+               {"[MOVES]", mData.moves},
+               {"[PUSHES]", PushesShown()},
+               // Last, so that a name is never taken for a placeholder.
+               {"[LEVEL_NAME]", mData.levelName}},
+              BestLines());
   }
 }

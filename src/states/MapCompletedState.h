@@ -5,6 +5,7 @@
 #include "core/State.h"
 #include "gui/SummaryScreenView.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace Vellmarch
   struct MapCompletedStateData
   {
     std::string mapID;
+    // A custom level's name (its title, or its file and number): shown instead of the map's number.
+    std::string levelName;
     std::string moves;
     std::string pushes;
     // Given by the play state when known: the map's par, its best moves and pushes so far
@@ -34,7 +37,7 @@ namespace Vellmarch
     bool Update(const unsigned long long& delta) override;
     void Render() override;
     // Takes "MapID", "Moves" and "Pushes" from the data when there is data, and "Par",
-    // "BestMoves", "BestPushes" and "NewBest" when they are there.
+    // "BestMoves", "BestPushes", "NewBest" and "LevelName" when they are there.
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
 
     const MapCompletedStateData& GetData() const { return mData; }
@@ -45,6 +48,8 @@ namespace Vellmarch
 
   private:
     SummaryScreenView mView;
+    // The texts that name a custom level, made when one is completed.
+    std::unique_ptr<SummaryScreenView> mLevelView;
     MapCompletedStateData mData;
   };
 }

@@ -163,6 +163,8 @@ namespace Vellmarch
         mCustomLevel = true;
         mCustomMapDocument = (*data)["MapDocument"];
         mCustomLevelKey = (*data)["ContentKey"].toString();
+        mCustomLevelName = data->contains("LevelName") ? (*data)["LevelName"].toString()
+                                                       : mCustomMapDocument["Name"].toString();
         ClearActions();
         ResetMap("", 0, CustomLevelMapID);
         ApplyCameraSettings();
@@ -341,6 +343,10 @@ namespace Vellmarch
     kelJSON::kelJSONData data;
     if (!stream.Tokenization(text) || !stream.ParseJSONContents(data))
       throw std::runtime_error("State data could not be deserialized!");
+    if (mCustomLevel)
+      data.insert("LevelName", std::make_shared<kelJSON::kelJSONData>(
+                                 kelJSON::kelJSONDataType::String, std::in_place_index<kelJSON::kelJSONValueIndex::Text>,
+                                 Utils::LiteralText(Utils::UTF8ToLatin9(mCustomLevelName))));
     RequestStateCreation(StateTypes::MapCompleted, data);
     SDL_ShowCursor();
   }

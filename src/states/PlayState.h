@@ -108,5 +108,7 @@ namespace Vellmarch
     bool mCustomLevel = false;
     kelJSON::kelJSONData mCustomMapDocument;
     std::string mCustomLevelKey;
+    // As the completed screen names the level (UTF-8).
+    std::string mCustomLevelName;
   };
 }

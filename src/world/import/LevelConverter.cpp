@@ -280,7 +280,9 @@ namespace Vellmarch
 
       std::vector<std::string> floor;
       std::vector<std::string> ceiling;
-      for (const LevelCell& cell : shape.InsideCells())
+      std::vector<LevelCell> floorCells = shape.InsideCells();
+      floorCells.insert(floorCells.end(), shape.PocketCells().begin(), shape.PocketCells().end());
+      for (const LevelCell& cell : floorCells)
       {
         std::vector<std::string> params = DecalParams(d.floorDecal, cell, "FloorDecal");
         if (floorLights.contains(cell))
@@ -305,8 +307,11 @@ namespace Vellmarch
           {
             int sides = 0;
             for (int side = 0; side < 4; ++side)
-              if (shape.IsInside({x + StepX[side], y + StepY[side]}))
+            {
+              const LevelCell next{x + StepX[side], y + StepY[side]};
+              if (shape.IsInside(next) || shape.IsPocket(next))
                 sides |= 8 >> side;
+            }
             std::vector<std::string> params = {Param("Choices", "Type", std::to_string(WallKind[sides])),
                                                Param("Texture", "Texture", std::to_string(d.wallTexture.at(cell)))};
             for (const std::string& param : DecalParams(d.wallDecal, cell, "Decal"))

@@ -149,11 +149,12 @@ namespace Vellmarch
       const auto found = roomTheme.find(cell);
       return found == roomTheme.end() ? corridorTheme : *found->second;
     };
-    for (const LevelCell& cell : shape.InsideCells())
-    {
-      d.floorType[cell] = themeOf(cell).floor;
-      d.ceilingType[cell] = themeOf(cell).ceiling;
-    }
+    for (const std::vector<LevelCell>* cells : {&shape.InsideCells(), &shape.PocketCells()})
+      for (const LevelCell& cell : *cells)
+      {
+        d.floorType[cell] = themeOf(cell).floor;
+        d.ceilingType[cell] = themeOf(cell).ceiling;
+      }
     for (const LevelCell& wall : walls)
     {
       // A wall between rooms takes the look of the first of them in reading order.

@@ -19,12 +19,17 @@ namespace Vellmarch
   }
 
   LevelShape::LevelShape(const TextLevel& level)
-    : mLevel(level), mWidth(level.Width()), mHeight(level.Height()), mInside(LevelText::InsideCells(level))
+    : mLevel(level), mWidth(level.Width()), mHeight(level.Height()), mInside(LevelText::InsideCells(level)),
+      mPocket(LevelText::PocketCells(level, mInside))
   {
     for (int y = 0; y < mHeight; ++y)
       for (int x = 0; x < mWidth; ++x)
+      {
         if (IsInside({x, y}))
           mInsideCells.push_back({x, y});
+        if (IsPocket({x, y}))
+          mPocketCells.push_back({x, y});
+      }
 
     std::vector<bool> open(mInside.size(), false);
     for (const LevelCell& cell : mInsideCells)
@@ -70,6 +75,13 @@ namespace Vellmarch
     if (cell.x < 0 || cell.y < 0 || cell.x >= mWidth || cell.y >= mHeight)
       return false;
     return mInside[static_cast<std::size_t>(cell.x + cell.y * mWidth)];
+  }
+
+  bool LevelShape::IsPocket(const LevelCell& cell) const
+  {
+    if (cell.x < 0 || cell.y < 0 || cell.x >= mWidth || cell.y >= mHeight)
+      return false;
+    return mPocket[static_cast<std::size_t>(cell.x + cell.y * mWidth)];
   }
 
   bool LevelShape::IsWall(const LevelCell& cell) const

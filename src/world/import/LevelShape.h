@@ -42,10 +42,14 @@ namespace Vellmarch
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
     bool IsInside(const LevelCell& cell) const;
+    // A cell of a sealed pocket: drawn, never reached.
+    bool IsPocket(const LevelCell& cell) const;
     // A "#" of the grid; cells beyond a row's end are no walls.
     bool IsWall(const LevelCell& cell) const;
     // In reading order.
     const std::vector<LevelCell>& InsideCells() const { return mInsideCells; }
+    // In reading order.
+    const std::vector<LevelCell>& PocketCells() const { return mPocketCells; }
     // Rooms in the reading order of their first cells, each in reading order.
     const std::vector<std::vector<LevelCell>>& Rooms() const { return mRooms; }
 
@@ -66,6 +70,8 @@ namespace Vellmarch
     int mHeight = 0;
     std::vector<bool> mInside;
     std::vector<LevelCell> mInsideCells;
+    std::vector<bool> mPocket;
+    std::vector<LevelCell> mPocketCells;
     std::vector<std::vector<LevelCell>> mRooms;
   };
 }

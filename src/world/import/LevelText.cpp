@@ -11,6 +11,8 @@ namespace Vellmarch
   namespace
   {
     const std::string GridChars = "# $.@*+";
+    // Floor written as "-" or "_" by files that must survive mail and forums.
+    const std::string FloorPadding = "-_";
     const std::string Facings[] = {"North", "East", "South", "West"};
     // North, east, south, west, as the facings.
     constexpr int StepX[] = {0, 1, 0, -1};
@@ -50,6 +52,30 @@ namespace Vellmarch
       return GridChars.find(c) != std::string::npos;
     }
 
+    bool IsRowChar(char c)
+    {
+      return IsGridChar(c) || FloorPadding.find(c) != std::string::npos;
+    }
+
+    // A row as the checks read it: padding becomes the floor it stands for.
+    std::string NormalRow(std::string row)
+    {
+      for (char& c : row)
+        if (FloorPadding.find(c) != std::string::npos)
+          c = ' ';
+      return TrimRight(row);
+    }
+
+    // "Comment-End", "Comment End", "CommentEnd" or "Comment_End", with or without a colon.
+    bool EndsCommentBlock(const std::string& line)
+    {
+      std::string key = Lower(Trim(line));
+      if (!key.empty() && key.back() == ':')
+        key.pop_back();
+      std::erase_if(key, [](char c) { return c == '-' || c == ' ' || c == '_'; });
+      return key == "commentend";
+    }
+
     // "Key: value" with a key that starts with a letter; grid rows hold no letters.
     bool SplitHeader(const std::string& line, std::string& key, std::string& value)
     {
@@ -79,11 +105,13 @@ namespace Vellmarch
       std::string value;
       if (SplitHeader(line, key, value))
         return LineKind::Header;
-      if (line[line.find_first_not_of(' ')] == '#')
+      const std::size_t first = line.find_first_not_of(" " + FloorPadding);
+      if (first != std::string::npos && line[first] == '#')
         return LineKind::Grid;
-      if (std::all_of(line.begin(), line.end(), IsGridChar))
+      // A row needs a wall: a line of dashes alone is a separator, not floor.
+      if (std::all_of(line.begin(), line.end(), IsRowChar) && line.find('#') != std::string::npos)
         return LineKind::Grid;
-      if (inGrid && line.find('#') != std::string::npos)
+      if (inGrid && line.find('#') != std::string::npos && first != std::string::npos && IsRowChar(line[first]))
         return LineKind::Grid;
       return LineKind::Text;
     }
@@ -194,7 +222,9 @@ namespace Vellmarch
     {
       Headers headers;
       std::vector<std::string> rows;
-      int firstLine = 0;
+      // Indices of the grid's first and last line.
+      std::size_t first = 0;
+      std::size_t last = 0;
     };
 
     void CheckGrid(const TextLevel& level)
@@ -282,19 +312,119 @@ namespace Vellmarch
       return message + ", line " + std::to_string(problem.line) + ": " + problem.reason;
     }
 
+    // Lines end with "\n", "\r\n" or a lone "\r"; a byte-order mark before the first is dropped.
     std::vector<std::string> SplitLines(const std::string& text)
     {
       std::vector<std::string> lines;
       std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
       while (start <= text.size())
       {
-        std::size_t end = text.find('\n', start);
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos)
           end = text.size();
         lines.push_back(TrimRight(text.substr(start, end - start)));
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
+          ++end;
         start = end + 1;
       }
       return lines;
+    }
+
+    bool IsCommentStart(const std::string& line)
+    {
+      std::string key;
+      std::string value;
+      return SplitHeader(line, key, value) && key == "comment";
+    }
+
+    // The kind of every line. A "Comment:" line that a comment end line follows (before the
+    // next "Comment:") opens a block whose lines, blank and dashed ones too, are all comment.
+    std::vector<LineKind> ClassifyLines(const std::vector<std::string>& lines)
+    {
+      std::vector<LineKind> kinds(lines.size(), LineKind::Blank);
+      bool inGrid = false;
+      for (std::size_t index = 0; index < lines.size(); ++index)
+      {
+        if (IsCommentStart(lines[index]))
+        {
+          std::size_t end = index + 1;
+          while (end < lines.size() && !EndsCommentBlock(lines[end]) && !IsCommentStart(lines[end]))
+            ++end;
+          if (end < lines.size() && EndsCommentBlock(lines[end]))
+          {
+            std::fill(kinds.begin() + static_cast<std::ptrdiff_t>(index),
+                      kinds.begin() + static_cast<std::ptrdiff_t>(end) + 1, LineKind::Comment);
+            index = end;
+            inGrid = false;
+            continue;
+          }
+        }
+        kinds[index] = Classify(lines[index], inGrid);
+        inGrid = kinds[index] == LineKind::Grid;
+      }
+      return kinds;
+    }
+
+    // A bare line that can name a level: a quoted name or a number alone, not a separator.
+    std::optional<std::string> TitleLine(const std::vector<std::string>& lines, const std::vector<LineKind>& kinds,
+                                         std::size_t index)
+    {
+      if (index >= lines.size() || kinds[index] != LineKind::Text)
+        return std::nullopt;
+      std::string title = Trim(lines[index]);
+      if (title.size() >= 2 && (title.front() == '\'' || title.front() == '"') && title.back() == title.front())
+        title = Trim(title.substr(1, title.size() - 2));
+      if (std::none_of(title.begin(), title.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+      return title;
+    }
+
+    // The title line next to a grid: the nearest line above it, else the line right below it
+    // unless that one names the level that follows.
+    std::string TitleNextTo(const std::vector<std::string>& lines, const std::vector<LineKind>& kinds,
+                            const LevelDraft& draft)
+    {
+      std::size_t above = draft.first;
+      while (above > 0 && kinds[above - 1] == LineKind::Blank)
+        --above;
+      if (above > 0)
+        if (const std::optional<std::string> title = TitleLine(lines, kinds, above - 1))
+          return *title;
+      const std::size_t below = draft.last + 1;
+      const std::optional<std::string> title = TitleLine(lines, kinds, below);
+      if (!title)
+        return {};
+      std::size_t after = below + 1;
+      while (after < kinds.size() && kinds[after] == LineKind::Blank)
+        ++after;
+      return after < kinds.size() && kinds[after] == LineKind::Grid ? std::string() : *title;
+    }
+    // Marks every cell joined to the seeds through cells that are no wall (grid of
+    // Width() x Height() flags); a step from a cell into the nothing beyond the grid or a
+    // row's end is handed to offGrid with that cell.
+    template <typename OffGrid>
+    void Flood(const TextLevel& level, std::vector<bool>& marked, std::vector<std::array<int, 2>> todo,
+               const OffGrid& offGrid)
+    {
+      const int width = level.Width();
+      while (!todo.empty())
+      {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        for (int side = 0; side < 4; ++side)
+        {
+          const int nx = x + StepX[side];
+          const int ny = y + StepY[side];
+          const char c = level.CharAt(nx, ny);
+          if (c == '\0')
+            offGrid(x, y);
+          else if (c != '#' && !marked[static_cast<std::size_t>(nx + ny * width)])
+          {
+            marked[static_cast<std::size_t>(nx + ny * width)] = true;
+            todo.push_back({nx, ny});
+          }
+        }
+      }
     }
   }
 
@@ -334,45 +464,42 @@ namespace Vellmarch
     LevelTextFile Parse(const std::string& text, const std::string& fileName)
     {
       const std::vector<std::string> lines = SplitLines(text);
+      const std::vector<LineKind> kinds = ClassifyLines(lines);
       std::vector<LevelDraft> drafts;
       Headers pending;
       // The level whose paragraph is still open: header lines after its grid are its own.
-      LevelDraft* open = nullptr;
-      bool inGrid = false;
+      constexpr std::size_t None = static_cast<std::size_t>(-1);
+      std::size_t open = None;
       for (std::size_t index = 0; index < lines.size(); ++index)
       {
         const std::string& line = lines[index];
-        const int lineNumber = static_cast<int>(index) + 1;
-        switch (Classify(line, inGrid))
+        switch (kinds[index])
         {
         case LineKind::Blank:
-          open = nullptr;
-          inGrid = false;
+          open = None;
           break;
         case LineKind::Comment:
         case LineKind::Text:
-          inGrid = false;
           break;
         case LineKind::Header:
         {
           std::string key;
           std::string value;
           SplitHeader(line, key, value);
-          (open ? open->headers : pending).Take(key, value, lineNumber);
-          inGrid = false;
+          (open != None ? drafts[open].headers : pending).Take(key, value, static_cast<int>(index) + 1);
           break;
         }
         case LineKind::Grid:
-          if (!inGrid)
+          if (index == 0 || kinds[index - 1] != LineKind::Grid)
           {
             drafts.emplace_back();
-            open = &drafts.back();
-            pending.MergeInto(open->headers);
+            open = drafts.size() - 1;
+            pending.MergeInto(drafts.back().headers);
             pending = Headers();
-            open->firstLine = lineNumber;
-            inGrid = true;
+            drafts.back().first = index;
           }
-          open->rows.push_back(line);
+          drafts[open].rows.push_back(NormalRow(line));
+          drafts[open].last = index;
           break;
         }
       }
@@ -383,8 +510,8 @@ namespace Vellmarch
       {
         TextLevel level;
         level.number = ++number;
-        level.firstLine = draft.firstLine;
-        level.title = draft.headers.title;
+        level.firstLine = static_cast<int>(draft.first) + 1;
+        level.title = draft.headers.title.empty() ? TitleNextTo(lines, kinds, draft) : draft.headers.title;
         level.author = draft.headers.author;
         level.facing = draft.headers.facing;
         level.rows = std::move(draft.rows);
@@ -405,7 +532,8 @@ namespace Vellmarch
         }
         if (level.facing.empty())
           level.facing = OpenestFacing(level);
-        if (level.title.empty())
+        level.ownTitle = !level.title.empty();
+        if (!level.ownTitle)
           level.title = "Level " + std::to_string(level.number);
         file.levels.push_back(std::move(level));
       }
@@ -421,32 +549,51 @@ namespace Vellmarch
       auto index = [width](int x, int y) { return static_cast<std::size_t>(x + y * width); };
       const auto [startX, startY] = level.Player();
       inside[index(startX, startY)] = true;
-      std::vector<std::array<int, 2>> todo{{startX, startY}};
-      while (!todo.empty())
-      {
-        const auto [x, y] = todo.back();
-        todo.pop_back();
-        for (int side = 0; side < 4; ++side)
-        {
-          const int nx = x + StepX[side];
-          const int ny = y + StepY[side];
-          const char c = level.CharAt(nx, ny);
-          if (c == '\0')
-            throw LevelProblem{"the outer wall is open next to cell " + std::to_string(x) + "," + std::to_string(y),
-                               level.firstLine + y};
-          if (c != '#' && !inside[index(nx, ny)])
-          {
-            inside[index(nx, ny)] = true;
-            todo.push_back({nx, ny});
-          }
-        }
-      }
+      Flood(level, inside, {{startX, startY}}, [&level](int x, int y) {
+        throw LevelProblem{"the outer wall is open next to cell " + std::to_string(x) + "," + std::to_string(y),
+                           level.firstLine + y};
+      });
+      // An unplaced block or an empty goal must be within reach; a placed block may rest in a
+      // sealed pocket, as scenery, but not out in the open.
+      const std::vector<bool> pockets = PocketCells(level, inside);
       for (const auto& [x, y] : level.CellsOf("$.*"))
-        if (!inside[index(x, y)])
+        if (!inside[index(x, y)] && (level.CharAt(x, y) != '*' || !pockets[index(x, y)]))
           throw LevelProblem{"the block or goal at cell " + std::to_string(x) + "," + std::to_string(y) +
                                " is out of the player's reach",
                              level.firstLine + y};
       return inside;
+    }
+
+    std::vector<bool> PocketCells(const TextLevel& level, const std::vector<bool>& inside)
+    {
+      const int width = level.Width();
+      const int height = level.Height();
+      auto index = [width](int x, int y) { return static_cast<std::size_t>(x + y * width); };
+      // Everything joined to the grid's edge or to the nothing beyond a short row lies outside.
+      std::vector<bool> outside(inside.size(), false);
+      std::vector<std::array<int, 2>> todo;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+          const char c = level.CharAt(x, y);
+          const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+          if (c == '\0' || (edge && c != '#'))
+          {
+            outside[index(x, y)] = true;
+            todo.push_back({x, y});
+          }
+        }
+      Flood(level, outside, todo, [](int, int) {});
+      std::vector<bool> pockets(inside.size(), false);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          pockets[index(x, y)] = level.CharAt(x, y) != '#' && !outside[index(x, y)] && !inside[index(x, y)];
+      return pockets;
+    }
+
+    std::string DisplayName(const TextLevel& level, const std::string& fileName)
+    {
+      return level.ownTitle ? level.title : fileName + ", level " + std::to_string(level.number);
     }
 
     std::string ContentKey(const TextLevel& level)

@@ -15,6 +15,13 @@ namespace Vellmarch
     constexpr GLint WhiteUnit = 3;
     constexpr int InitialHeight = 256;
 
+    int LargestTexture()
+    {
+      GLint size = 0;
+      glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+      return size;
+    }
+
     struct LightVertex
     {
       glm::vec2 atlasPosition;
@@ -28,7 +35,7 @@ namespace Vellmarch
     }
   }
 
-  LightAtlas::LightAtlas()
+  LightAtlas::LightAtlas(int maxHeight) : mMaxHeight(std::min(maxHeight, LargestTexture()))
   {
     mProgram = Program::LoadFromFile("data/shaders/map_light.vert", "data/shaders/color.frag");
     mUniforms = std::make_unique<UniformCache>(mProgram->GetObject());
@@ -43,7 +50,7 @@ namespace Vellmarch
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
     glGenFramebuffers(1, &mFramebuffer);
-    Resize(InitialHeight);
+    Resize(std::min(InitialHeight, mMaxHeight));
 
     glGenVertexArrays(1, &mVertexArray);
     glBindVertexArray(mVertexArray);
@@ -90,11 +97,6 @@ namespace Vellmarch
 
   void LightAtlas::Resize(int height)
   {
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (height > maxSize)
-      throw std::runtime_error("The map's light atlas would exceed the largest texture");
-
     GLint previousTexture = 0;
     GLint previousRead = 0;
     GLint previousDraw = 0;
@@ -141,14 +143,16 @@ namespace Vellmarch
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw));
   }
 
-  LightAtlas::Tile LightAtlas::Allocate(int size)
+  std::optional<LightAtlas::Tile> LightAtlas::Allocate(int size)
   {
     auto shelf = std::find_if(mShelves.begin(), mShelves.end(),
                               [size](const Shelf& s) { return s.size == size && s.nextX + size <= Width; });
     if (shelf == mShelves.end())
     {
+      if (mUsedHeight + size > mMaxHeight)
+        return std::nullopt;
       if (mUsedHeight + size > mHeight)
-        Resize(std::max(mHeight * 2, mUsedHeight + size));
+        Resize(std::min(mMaxHeight, std::max(mHeight * 2, mUsedHeight + size)));
       mShelves.push_back({mUsedHeight, size, 0});
       mUsedHeight += size;
       shelf = mShelves.end() - 1;
@@ -156,6 +160,12 @@ namespace Vellmarch
     const Tile tile{shelf->nextX, shelf->y, size};
     shelf->nextX += size;
     return tile;
+  }
+
+  void LightAtlas::Clear()
+  {
+    mShelves.clear();
+    mUsedHeight = 0;
   }
 
   glm::vec2 LightAtlas::TexelPosition(const Tile& tile, const glm::vec2& st)

@@ -2,6 +2,7 @@
 // tile of it, filled by the map's own shader (color.frag) from the lights of the frame, so the
 // surfaces can read their light instead of summing every light on every pixel. When a few
 // lights come or go, lit tiles are brought up to date by adding just those (light is a sum).
+// The texture never grows beyond a budget of rows; the renderer then asks for smaller tiles.
 #pragma once
 
 #include "render/Program.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Vellmarch
@@ -40,16 +42,25 @@ namespace Vellmarch
     };
 
     static constexpr int Width = 1024;
+    // 1024 x 4096 float texels: 64 MiB, enough for every face of a 256 x 256 level in 4 x 4 tiles.
+    static constexpr int DefaultMaxHeight = 4096;
 
     // Loads the light program from "data/shaders/map_light.vert" and "data/shaders/color.frag".
-    LightAtlas();
+    // The texture stays within maxHeight rows (and the largest texture OpenGL allows).
+    explicit LightAtlas(int maxHeight = DefaultMaxHeight);
     ~LightAtlas();
 
     LightAtlas(const LightAtlas&) = delete;
     LightAtlas& operator=(const LightAtlas&) = delete;
 
     // A tile of size x size texels; the texture grows when full and keeps what it holds.
-    Tile Allocate(int size);
+    // None when the budget has no room left for it.
+    std::optional<Tile> Allocate(int size);
+    // Forgets every tile, keeping the texture: the caller hands out tiles anew.
+    void Clear();
+    int Height() const { return mHeight; }
+    // Rows the tiles handed out take.
+    int UsedHeight() const { return mUsedHeight; }
 
     // Takes the lights as Map::Render hands them to the map's shader; true when they differ
     // from the last ones, so every tile lit before is stale.
@@ -108,6 +119,7 @@ namespace Vellmarch
     GLuint mVertexBuffer = 0;
     GLuint mIndexBuffer = 0;
     int mHeight = 0;
+    int mMaxHeight = 0;
     int mUsedHeight = 0;
     std::vector<Shelf> mShelves;
     std::vector<ShaderLight> mLights;

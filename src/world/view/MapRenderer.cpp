@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,12 @@ namespace Vellmarch
     constexpr GLint BaseUnit = 0;
     constexpr GLint DecalUnit = 1;
     constexpr GLint AtlasUnit = 2;
+    // Tiles never get smaller than this: their texels lie on the face's corners.
+    constexpr int SmallestTile = 2;
+    // Each halving of the tiles to fit the atlas's budget; the last ones go below the
+    // smallest tile a face's light needs.
+    constexpr int MostCoarseness = 6;
+    constexpr int CoarsenessWithinNeed = 3;
     const glm::vec4 White{255.0f};
 
     std::string ReadText(const std::string& path)
@@ -73,7 +80,8 @@ namespace Vellmarch
     }
   }
 
-  MapRenderer::MapRenderer(const std::vector<PointLight>& mapLights) : mMapLights(mapLights)
+  MapRenderer::MapRenderer(const std::vector<PointLight>& mapLights, int atlasRows)
+    : mMapLights(mapLights), mAtlas(atlasRows)
   {
     const std::string vertexSource = ReadText("data/shaders/map_surface.vert");
     const std::string fragmentSource = ReadText("data/shaders/map_surface.frag");
@@ -223,11 +231,65 @@ namespace Vellmarch
       const glm::vec2 st = glm::clamp(Parameters(face.origin, face.edgeS, face.edgeT, light.position), 0.0f, 1.0f);
       nearest = std::min(nearest, glm::length(face.origin + st.x * face.edgeS + st.y * face.edgeT - light.position));
     }
-    if (nearest < 0.2f)
-      return 64;
-    if (nearest < 0.5f)
-      return 32;
-    return 16;
+    const int size = nearest < 0.2f ? 64 : nearest < 0.5f ? 32 : 16;
+    // Light bends less the farther the lights are: a face far from all of them keeps its
+    // light closely in fewer texels. Coarsening halves every tile down to that need first.
+    int need = nearest < 0.5f ? size : nearest < 3.0f ? 16 : nearest < 6.0f ? 8 : nearest < 10.0f ? 4 : SmallestTile;
+    need >>= std::max(0, mCoarseness - CoarsenessWithinNeed);
+    return std::max({size >> mCoarseness, need, SmallestTile});
+  }
+
+  void MapRenderer::GiveTile(Face& face)
+  {
+    std::optional<LightAtlas::Tile> tile = mAtlas.Allocate(TileSize(face.light));
+    while (!tile)
+    {
+      if (!Coarsen())
+      {
+        // Not even the coarsest tiles fit: the plain way draws from the next frame on.
+        mUnsupported = true;
+        face.light.tile = {0, 0, SmallestTile};
+        return;
+      }
+      tile = mAtlas.Allocate(TileSize(face.light));
+    }
+    face.light.tile = *tile;
+  }
+
+  // Hands out every tile anew, a step coarser; every face is lit again when next drawn.
+  bool MapRenderer::Coarsen()
+  {
+    while (mCoarseness < MostCoarseness)
+    {
+      ++mCoarseness;
+      mAtlas.Clear();
+      bool fits = true;
+      for (Face& face : mFaces)
+      {
+        if (face.light.tile.size == 0)
+          continue;
+        const std::optional<LightAtlas::Tile> tile = mAtlas.Allocate(TileSize(face.light));
+        if (!tile)
+        {
+          fits = false;
+          break;
+        }
+        face.light.tile = *tile;
+        PlaceLight(face);
+      }
+      if (fits)
+        return true;
+    }
+    return false;
+  }
+
+  void MapRenderer::PlaceLight(Face& face)
+  {
+    for (GLuint i = 0; i < face.vertexCount; ++i)
+      mVertices[face.firstVertex + i].lightCoords =
+        LightAtlas::TexelPosition(face.light.tile, mFaceParameters[face.firstVertex + i]);
+    face.litVersion = 0;
+    MarkDirty(face.firstVertex, face.vertexCount);
   }
 
   bool MapRenderer::Place(Face& face)
@@ -249,17 +311,12 @@ namespace Vellmarch
       normal += mModelVertices[face.firstVertex + i].normal;
     face.light.normal = turn * normal;
 
-    const int size = TileSize(face.light);
-    if (size > face.light.tile.size)
-      face.light.tile = mAtlas.Allocate(size);
+    if (TileSize(face.light) > face.light.tile.size)
+      GiveTile(face);
     for (GLuint i = 0; i < face.vertexCount; ++i)
-    {
-      SurfaceVertex& vertex = mVertices[face.firstVertex + i];
-      vertex.position = glm::vec3(model * glm::vec4(mModelVertices[face.firstVertex + i].position, 1.0f));
-      vertex.lightCoords = LightAtlas::TexelPosition(face.light.tile, mFaceParameters[face.firstVertex + i]);
-    }
-    face.litVersion = 0;
-    MarkDirty(face.firstVertex, face.vertexCount);
+      mVertices[face.firstVertex + i].position =
+        glm::vec3(model * glm::vec4(mModelVertices[face.firstVertex + i].position, 1.0f));
+    PlaceLight(face);
     return true;
   }
 

@@ -32,8 +32,10 @@ namespace Vellmarch
   {
   public:
     // mapLights: every light of the map; their places decide how finely each face's light
-    // is kept. Loads the surface shaders from "data/shaders/".
-    explicit MapRenderer(const std::vector<PointLight>& mapLights);
+    // is kept. Loads the surface shaders from "data/shaders/". The light atlas keeps within
+    // atlasRows rows: a map with more faces than fit gets coarser tiles, far from the lights
+    // first.
+    explicit MapRenderer(const std::vector<PointLight>& mapLights, int atlasRows = LightAtlas::DefaultMaxHeight);
     ~MapRenderer();
 
     MapRenderer(const MapRenderer&) = delete;
@@ -45,6 +47,10 @@ namespace Vellmarch
     void Render(const Program& program, const MapFrame& frame);
 
     MapRenderCounters Counters() const;
+    // How many times the tiles were made coarser to stay within the atlas's budget.
+    int Coarseness() const { return mCoarseness; }
+    // Rows of the light atlas its tiles take.
+    int AtlasRows() const { return mAtlas.UsedHeight(); }
 
   private:
     struct SurfaceVertex
@@ -101,6 +107,10 @@ namespace Vellmarch
     void MarkDirty(GLuint first, GLuint count);
     void Upload();
     int TileSize(const LightAtlas::Face& face) const;
+    // Gives the face a tile of its size, coarsening every tile when the atlas is full.
+    void GiveTile(Face& face);
+    bool Coarsen();
+    void PlaceLight(Face& face);
     bool IsOpaque(GLuint textureArray);
 
     // Sorts the group's faces into batches of the frame; returns the relit faces.
@@ -122,6 +132,7 @@ namespace Vellmarch
     std::vector<SurfaceVertex> mVertices;
     std::vector<GLuint> mFaceIndices; // per face, into mVertices
     bool mUnsupported = false;
+    int mCoarseness = 0;
     std::unordered_map<GLuint, bool> mOpaqueArrays;
 
     GLuint mVertexArray = 0;

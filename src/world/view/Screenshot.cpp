@@ -1,44 +1,19 @@
 // Saving the window's picture as a PNG file.
 #include "world/view/Screenshot.h"
 
+#include "core/FreeFileName.h"
+
 #include <glad/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 namespace Vellmarch::Screenshot
 {
-  namespace
-  {
-    std::string TimeStamp()
-    {
-      const std::time_t now = std::time(nullptr);
-      std::tm local{};
-      localtime_r(&now, &local);
-      char text[32] = {};
-      std::strftime(text, sizeof(text), "%Y%m%d-%H%M%S", &local);
-      return text;
-    }
-
-    // The first name of the form vellmarch-<time>-<n>.png that is not taken yet.
-    std::filesystem::path FreeName(const std::filesystem::path& folder)
-    {
-      const std::string stamp = TimeStamp();
-      std::error_code error;
-      for (int counter = 1;; ++counter)
-      {
-        std::filesystem::path candidate = folder / ("vellmarch-" + stamp + "-" + std::to_string(counter) + ".png");
-        if (!std::filesystem::exists(candidate, error))
-          return candidate;
-      }
-    }
-  }
-
   std::optional<std::string> SaveFrame(int width, int height, const std::string& folder)
   {
     if (width <= 0 || height <= 0)
@@ -57,7 +32,7 @@ namespace Vellmarch::Screenshot
       std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),
                        pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowBytes),
                        pixels.begin() + static_cast<std::ptrdiff_t>(bottom * rowBytes));
-    const std::string path = FreeName(folder).string();
+    const std::string path = FreeFileName(folder, "vellmarch", ".png").string();
     if (stbi_write_png(path.c_str(), width, height, 3, pixels.data(), static_cast<int>(rowBytes)) == 0)
     {
       std::filesystem::remove(path, error);

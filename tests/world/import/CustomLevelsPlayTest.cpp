@@ -15,6 +15,8 @@
 #include "world/records/MapBests.h"
 #include "world/records/SaveGameFiles.h"
 
+#include <SDL3/SDL_clipboard.h>
+
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
 
@@ -62,7 +64,7 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
   const std::string high = ReadWhole(folder / "high" / "score.vlmhs");
 
   CustomLevelsState& picker = OpenPicker();
-  ASSERT_EQ(picker.GetRows().size(), 4u) << "the file's heading and its three levels";
+  ASSERT_EQ(picker.GetRows().size(), 5u) << "the file's heading, its three levels and the paste entry";
   EXPECT_EQ(picker.GetNavigator().GetCurrentMenuItem(), 1) << "the heading cannot be chosen";
   EXPECT_EQ(picker.GetMessages(),
             (std::vector<std::string>{"broken.sok, level 1, line 2: unknown character 'x' in column 4"}));
@@ -88,7 +90,12 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
     EXPECT_EQ(CurrentMap().GetPlayer()->GetPushes(), static_cast<std::uint32_t>(solved.pushes));
     const std::uint32_t moves = CurrentMap().GetPlayer()->GetMoves();
     services.Update();
-    Top<MapCompletedState>();
+    // Named by its title, or by its file and number when it has none: not "Map 1".
+    EXPECT_EQ(Top<MapCompletedState>().GetData().levelName, level == 2 ? "pack.txt, level 3" : text.title);
+    if (level == 2)
+    {
+      EXPECT_TRUE(SaveScreenshot("custom_level_completed"));
+    }
     // Its bests are kept under the level's content.
     MapBests bests;
     bests.Load();
@@ -119,4 +126,56 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
   Top<MainMenuState>();
   EXPECT_EQ(ReadWhole(folder / "save" / "game.vlms"), save);
   EXPECT_EQ(ReadWhole(folder / "high" / "score.vlmhs"), high);
+}
+
+// A level pasted in the picker is stored, chosen and played through like any other.
+TEST_F(CustomLevelsPlayTest, APastedLevelIsPlayedThrough)
+{
+  const std::string text = "'Pasted Hall'\r\n--#######\r\n--#@-$-.#\r\n--#__*__#\r\n--#######";
+  OpenPicker();
+  ASSERT_TRUE(SDL_SetClipboardText(text.c_str()));
+  SDL_Event paste{};
+  paste.type = SDL_EVENT_KEY_DOWN;
+  paste.key.scancode = SDL_SCANCODE_V;
+  paste.key.key = SDLK_V;
+  paste.key.mod = SDL_KMOD_RCTRL;
+  paste.key.down = true;
+  services.Send(paste);
+  services.Update();
+  CustomLevelsState& picker = Top<CustomLevelsState>();
+  EXPECT_EQ(CountBuilt(StateTypes::CustomLevels), 2) << "a picker that read the folder anew";
+  ASSERT_EQ(picker.GetLibrary().Files().size(), 1u);
+  const TextLevel& level = picker.GetLibrary().Files()[0].levels.at(0);
+  EXPECT_EQ(level.title, "Pasted Hall");
+  EXPECT_TRUE(SaveScreenshot("pasted_level_picker"));
+
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  ASSERT_TRUE(Play().IsCustomLevel());
+  EXPECT_TRUE(SaveScreenshot("pasted_level"));
+  const Rules::SolveResult solved = SolveLevel(level);
+  ASSERT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
+  PlayLetters(solved.solution);
+  ASSERT_TRUE(CurrentMap().MapCompleted());
+  services.Update();
+  EXPECT_EQ(Top<MapCompletedState>().GetData().levelName, "Pasted Hall");
+}
+
+// The largest level loads and plays from the picker: a walled 256 x 256 room.
+TEST_F(CustomLevelsPlayTest, TheLargestRoomLoadsAndIsDrawn)
+{
+  const std::filesystem::path folder = services.Folder() / "levels";
+  std::filesystem::create_directories(folder);
+  std::string room = std::string(256, '#') + "\n#@$." + std::string(251, ' ') + "#\n";
+  for (int row = 2; row < 255; ++row)
+    room += "#" + std::string(254, ' ') + "#\n";
+  room += std::string(256, '#') + "\n";
+  std::ofstream(folder / "room.txt") << "Title: Great Room\n" << room;
+
+  OpenPicker();
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  ASSERT_TRUE(Play().IsCustomLevel());
+  EXPECT_EQ(CurrentMap().GetTitle(), "Great Room");
+  EXPECT_TRUE(SaveScreenshot("largest_room"));
+  PlayLetters("R");
+  EXPECT_TRUE(CurrentMap().MapCompleted());
 }

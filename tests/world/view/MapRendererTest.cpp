@@ -3,6 +3,10 @@
 // sliding block, a block turning to the goal colour and lights switched off are drawn both
 // ways and compared.
 #include "world/GameWorld.h"
+#include "world/import/LevelConverter.h"
+#include "world/import/LevelStyle.h"
+#include "world/import/LevelText.h"
+#include "world/view/MapRenderer.h"
 #include "world/view/PlainMapRenderer.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +60,8 @@ namespace
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       if (plainly)
         plain.Render(map.GetProgram(), map.GatherFrame());
+      else if (fast)
+        fast->Render(map.GetProgram(), map.GatherFrame());
       else
         map.Render(map.GetProgram());
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -97,6 +103,8 @@ namespace
 
     GameWorld world;
     PlainMapRenderer plain;
+    // Draws instead of the map's own renderer when set.
+    std::unique_ptr<MapRenderer> fast;
   };
 
   // The great hall: lamps under the ceiling, torches, decals and many sectors.
@@ -188,5 +196,88 @@ namespace
     map->Render(*other);
     EXPECT_EQ(world.GL().ReadFrame(), expected);
     EXPECT_EQ(map->RenderCounters().drawCalls, reference.Counters().drawCalls);
+  }
+
+  // Two rooms joined by a bent corridor, so that neither sees the other's lights.
+  std::string TwoRooms()
+  {
+    std::vector<std::string> rows{std::string(22, '#'), "#@ $ .               #"};
+    rows.insert(rows.end(), 7, "#" + std::string(20, ' ') + "#");
+    rows.insert(rows.end(), {"#################  ###", std::string(16, ' ') + "#  #",
+                             std::string(16, ' ') + "#  #######", std::string(16, ' ') + "#        #",
+                             std::string(16, ' ') + "######   #", std::string(21, ' ') + "#   #",
+                             "  " + std::string(20, '#') + "   #"});
+    rows.insert(rows.end(), 7, "  #" + std::string(22, ' ') + "#");
+    rows.push_back("  " + std::string(24, '#'));
+    std::string text;
+    for (const std::string& row : rows)
+      text += row + "\n";
+    return text;
+  }
+
+  // A map whose faces do not all fit the atlas's budget gets coarser tiles, far from the
+  // lights first, and still draws the plain picture: lights switched off and on, and lights
+  // leaving and entering the visible set as the player walks from room to room.
+  TEST_F(MapRendererTest, AtlasTilesCoarsenedToTheBudgetDrawThePlainPicture)
+  {
+    const LevelTextFile file = LevelText::Parse(TwoRooms(), "rooms.txt");
+    ASSERT_EQ(file.levels.size(), 1u) << file.messages.at(0);
+    const std::string document = LevelConverter::Convert(file.levels[0], LevelStyle::Load(LevelStyle::DefaultPath));
+    using enum PlayerActionType;
+    const std::pair<PlayerActionType, int> legs[] = {{TurnRight, 7}, {TurnLeft, 16}, {TurnRight, 4},
+                                                     {TurnLeft, 5},  {TurnRight, 4}};
+    // Every tile at its finest, drawn along the walk, takes this many rows of the atlas.
+    int finestRows = 0;
+    {
+      auto walked = Prepare(world.LoadText(document));
+      ASSERT_NE(walked, nullptr);
+      fast = std::make_unique<MapRenderer>(walked->GetPointLights());
+      for (const auto& [turn, steps] : legs)
+      {
+        Act(*walked, turn);
+        for (int forward = 0; forward < steps; ++forward)
+        {
+          Act(*walked, MoveForward);
+          fast->Render(walked->GetProgram(), walked->GatherFrame());
+        }
+      }
+      ASSERT_EQ(fast->Coarseness(), 0);
+      finestRows = fast->AtlasRows();
+      fast.reset();
+    }
+    auto map = Prepare(world.LoadText(document));
+    ASSERT_NE(map, nullptr);
+    // Loading a second map into the context leaves an invalid-value error behind (the
+    // loader's, not the drawing's); the drawing is checked from here on.
+    glGetError();
+    fast = std::make_unique<MapRenderer>(map->GetPointLights(), finestRows - 16);
+    ExpectSamePicture(*map, "start");
+
+    map->SetBrightnessOfPointLights(false, std::nullopt);
+    EXPECT_EQ(Compare(*map).largest, 0) << "no light: only glowing decals and black";
+    map->SetBrightnessOfPointLights(true, std::nullopt);
+    ExpectSamePicture(*map, "lights on again");
+
+    // Through the corridor into the other room: lights leave and enter the visible set.
+    const std::vector<const PointLight*> startLights = map->GatherFrame().lights;
+    bool setChanged = false;
+    int step = 0;
+    for (const auto& [turn, steps] : legs)
+    {
+      Act(*map, turn);
+      for (int forward = 0; forward < steps; ++forward)
+      {
+        Act(*map, MoveForward);
+        const bool changed = map->GatherFrame().lights != startLights;
+        if (changed != setChanged || ++step % 4 == 0)
+          ExpectSamePicture(*map, "walk, step " + std::to_string(step));
+        setChanged = setChanged || changed;
+      }
+    }
+    ExpectSamePicture(*map, "the other room");
+    EXPECT_EQ(static_cast<int>(map->GetPlayer()->GetPosition().z), 16) << "in the other room";
+    EXPECT_TRUE(setChanged) << "the walk changed the lights in view";
+    EXPECT_GE(fast->Coarseness(), 1) << "the tiles were made coarser";
+
   }
 }

@@ -1,0 +1,174 @@
+// Speed of the largest imported levels: a walled 256 x 256 room and a 100 x 100 maze with 40
+// blocks, each read from its text, converted, loaded and drawn once (the wait between
+// choosing a level and seeing it), then walked through drawn the fast way and with the
+// plain textured shader in one draw call (the floor). Also the peak resident memory of
+// the process after the room was played. Needs no display.
+#include "BenchTable.h"
+#include "MapBenchSupport.h"
+
+#include "world/import/LevelConverter.h"
+#include "world/import/LevelStyle.h"
+#include "world/import/LevelText.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+using namespace Vellmarch;
+using namespace Vellmarch::BenchSupport;
+
+namespace
+{
+  // A walled room with the player in a corner and blocks and goals spread over it.
+  std::string Room(int size)
+  {
+    std::vector<std::string> rows(static_cast<std::size_t>(size), "#" + std::string(static_cast<std::size_t>(size - 2), ' ') + "#");
+    rows.front() = rows.back() = std::string(static_cast<std::size_t>(size), '#');
+    rows[1][1] = '@';
+    for (int block = 0; block < 16; ++block)
+    {
+      const int x = 8 + (block % 4) * (size / 5);
+      const int y = 8 + (block / 4) * (size / 5);
+      rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '$';
+      rows[static_cast<std::size_t>(y + 2)][static_cast<std::size_t>(x)] = '.';
+    }
+    std::string text = "Title: Room\n";
+    for (const std::string& row : rows)
+      text += row + "\n";
+    return text;
+  }
+
+  // A maze of one-cell corridors, carved from a fixed seed, with blocks and goals on its cells.
+  std::string Maze(int size, int blocks)
+  {
+    const int cells = (size - 1) / 2;
+    std::vector<std::string> rows(static_cast<std::size_t>(size), std::string(static_cast<std::size_t>(size), '#'));
+    auto at = [&rows](int x, int y) -> char& { return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; };
+    std::mt19937 random(22);
+    std::vector<std::pair<int, int>> stack{{0, 0}};
+    std::vector<bool> visited(static_cast<std::size_t>(cells * cells), false);
+    visited[0] = true;
+    at(1, 1) = ' ';
+    while (!stack.empty())
+    {
+      const auto [cx, cy] = stack.back();
+      std::vector<std::pair<int, int>> next;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if (cx + dx >= 0 && cy + dy >= 0 && cx + dx < cells && cy + dy < cells &&
+            !visited[static_cast<std::size_t>(cx + dx + (cy + dy) * cells)])
+          next.push_back({cx + dx, cy + dy});
+      if (next.empty())
+      {
+        stack.pop_back();
+        continue;
+      }
+      const auto [nx, ny] = next[random() % next.size()];
+      visited[static_cast<std::size_t>(nx + ny * cells)] = true;
+      at(1 + cx + nx, 1 + cy + ny) = ' ';
+      at(1 + 2 * nx, 1 + 2 * ny) = ' ';
+      stack.push_back({nx, ny});
+    }
+    at(1, 1) = '@';
+    // Blocks and goals on the rooms of the maze (odd cells), in a fixed scattered order.
+    int placed = 0;
+    for (int step = 1; placed < 2 * blocks && step < cells * cells; ++step)
+    {
+      const int cell = (step * 37) % (cells * cells);
+      char& symbol = at(1 + 2 * (cell % cells), 1 + 2 * (cell / cells));
+      if (symbol != ' ')
+        continue;
+      symbol = placed % 2 == 0 ? '$' : '.';
+      ++placed;
+    }
+    std::string text = "Title: Maze\n";
+    for (const std::string& row : rows)
+      text += row + "\n";
+    return text;
+  }
+
+  struct LevelTimes
+  {
+    double import = 0.0;
+    double load = 0.0;
+    double firstFrame = 0.0;
+  };
+
+  std::unique_ptr<Map> Open(World& world, const std::string& text, const LevelStyle& style, LevelTimes& times)
+  {
+    auto start = Clock::now();
+    const LevelTextFile file = LevelText::Parse(text, "bench.txt");
+    if (file.levels.size() != 1)
+      throw std::runtime_error("the generated level was refused: " + file.messages.at(0));
+    kelJSON::kelJSONData document;
+    if (!kelJSON::kelJSONStream().ParseContent(LevelConverter::Convert(file.levels[0], style), document))
+      throw std::runtime_error("the converted level is no JSON");
+    times.import = Milliseconds(Clock::now() - start);
+
+    start = Clock::now();
+    auto map = world.LoadDocument(document);
+    times.load = Milliseconds(Clock::now() - start);
+
+    start = Clock::now();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    map->Render(map->GetProgram());
+    glFinish();
+    times.firstFrame = Milliseconds(Clock::now() - start);
+    return map;
+  }
+
+  double PeakResidentMiB()
+  {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  }
+
+  void MeasureLevel(World& world, const std::string& name, const std::string& text, const LevelStyle& style,
+                    bool peakMemory)
+  {
+    LevelTimes times;
+    auto map = Open(world, text, style, times);
+    const double total = times.import + times.load + times.firstFrame;
+    Bench::Row("levels", name + ": import, load, first frame",
+               Bench::Format("%.0f + %.0f + %.0f ms", times.import, times.load, times.firstFrame));
+    Bench::Row("levels", name + ": choosing to seeing", Bench::Format("%.0f ms", total), "< 1 s", total < 1000.0);
+
+    const Walk fast = WalkThrough(world, std::move(map), Way::Fast, false);
+    if (peakMemory)
+    {
+      const double peak = PeakResidentMiB();
+      Bench::Row("levels", name + ": peak resident memory", Bench::Format("%.0f MiB", peak), "< 300 MiB", peak < 300.0);
+    }
+    const Walk floor = WalkThrough(world, Open(world, text, style, times), Way::Floor, false);
+    const double fastMedian = Percentile(fast.frameTimes, 0.5);
+    const double floorMedian = Percentile(floor.frameTimes, 0.5);
+    Bench::Row("levels", name + ": median frame, fast / floor",
+               Bench::Format("%.1f / %.1f ms (%zu frames)", fastMedian, floorMedian, fast.frameTimes.size()));
+    Bench::Row("levels", name + ": fast / floor median", Bench::Format("%.2f", fastMedian / floorMedian), "<= 2",
+               fastMedian <= 2.0 * floorMedian);
+    Bench::Row("levels", name + ": draw calls a frame", Bench::Format("%.1f", fast.drawCalls));
+  }
+}
+
+int main()
+{
+  try
+  {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    std::filesystem::current_path(VELLMARCH_SOURCE_DIR);
+    Window window;
+    World world;
+    const LevelStyle style = LevelStyle::Load(LevelStyle::DefaultPath);
+    // The room first, so that the peak memory is the room's.
+    MeasureLevel(world, "room 256 x 256", Room(256), style, true);
+    MeasureLevel(world, "maze 100 x 100, 40 blocks", Maze(100, 40), style, false);
+    return 0;
+  }
+  catch (const std::exception& error)
+  {
+    std::printf("bench_levels failed: %s\n", error.what());
+    return 1;
+  }
+}
