@@ -2,6 +2,7 @@
 // renders from the bottom up, and changes the stack only through queued requests.
 #pragma once
 
+#include "core/HeldInputs.h"
 #include "core/State.h"
 #include "core/StateContext.h"
 #include "core/StateTypes.h"
@@ -45,6 +46,8 @@ namespace Vellmarch
     StateManager(const StateManager&) = delete;
     StateManager& operator=(const StateManager&) = delete;
 
+    // A key or button held since before the top screen appeared reaches no screen until it
+    // is released and pressed again.
     void HandleEvents(const SDL_Event& event);
     void Update(const unsigned long long& delta);
     void Render();
@@ -73,5 +76,6 @@ namespace Vellmarch
     StateFactory mFactory;
     std::vector<std::unique_ptr<State>> mStates;
     std::vector<StateRequest> mPendingRequests;
+    HeldInputs mHeldInputs;
   };
 }

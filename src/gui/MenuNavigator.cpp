@@ -141,12 +141,13 @@ namespace Vellmarch
 
   bool MenuNavigator::IsBack(const SDL_Event& event)
   {
-    return IsKeyDown(event, SDL_SCANCODE_ESCAPE) || IsButtonDown(event, SDL_GAMEPAD_BUTTON_EAST);
+    return (IsKeyDown(event, SDL_SCANCODE_ESCAPE) && !event.key.repeat) ||
+           IsButtonDown(event, SDL_GAMEPAD_BUTTON_EAST);
   }
 
   bool MenuNavigator::IsKeyOrButtonDown(const SDL_Event& event)
   {
-    return event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    return (event.type == SDL_EVENT_KEY_DOWN && !event.key.repeat) || event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
   }
 
   bool MenuNavigator::IsUp(const SDL_Event& event)

@@ -127,6 +127,10 @@ namespace Vellmarch
 
   bool ControlsState::HandleEvents(const SDL_Event& event)
   {
+    // A dialog opens on a press, and the repeats of that key must not answer it: the capture
+    // would bind Return or Backspace, and a held Escape would close it and then leave.
+    if (mNavigator->IsModalDialogShown() && event.type == SDL_EVENT_KEY_DOWN && event.key.repeat)
+      return false;
     const bool up = MenuNavigator::IsUp(event);
     const bool down = MenuNavigator::IsDown(event);
     if (!mNavigator->IsModalDialogShown())

@@ -5,6 +5,7 @@
 #include "gui/MenuDrawing.h"
 #include "gui/MenuNavigator.h"
 #include "gui/MenuSound.h"
+#include "gui/NameLetterPicker.h"
 #include "kelJSON/kelJSONStream.h"
 #include "render/Program.h"
 #include "resources/ResourceManager.h"
@@ -13,6 +14,7 @@
 #include "text/FontManager.h"
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
+#include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_gamepad.h>
 #include <SDL3/SDL_keyboard.h>
@@ -34,6 +36,26 @@ namespace Vellmarch
     // Pixels between the field's left edge and the text.
     constexpr float TextFieldMargin = 14.0f;
 
+    // The name of the last game: the save game's, else the highscore's, else none. A file
+    // that cannot be read only costs the suggestion.
+    std::string LastPlayerName()
+    {
+      for (const auto& read : {+[] { return SaveGameFiles::ReadSaveGame()["PlayerName"].toString(); },
+                               +[] { return SaveGameFiles::ReadHighscore().playerName; }})
+      {
+        try
+        {
+          const std::string name = Utils::UTF8ToLatin9(read());
+          if (!name.empty())
+            return name.substr(0, static_cast<std::size_t>(GUI::MaxTextFieldLength));
+        }
+        catch (const std::exception&)
+        {
+        }
+      }
+      return "";
+    }
+
     std::string ColorComponents(const glm::vec4& color)
     {
       return std::to_string(static_cast<int>(color.r)) + "," + std::to_string(static_cast<int>(color.g)) + "," +
@@ -51,10 +73,17 @@ namespace Vellmarch
     ResourceManager& resources = *mContext->resourceManager;
     mTextFieldActiveTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "MenuTextfieldActive");
     mTextFieldInactiveTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "MenuTextfieldInactive");
+    mPlayerName = LastPlayerName();
+    mCursorPosition = static_cast<int>(mPlayerName.size());
     SDL_ShowCursor();
   }
 
-  NewGameState::~NewGameState() = default;
+  NewGameState::~NewGameState()
+  {
+    // A purge destroys the screen without Leave; text input must not outlive it.
+    if (mContext->framework && mContext->framework->mWindow)
+      SDL_StopTextInput(mContext->framework->mWindow.get());
+  }
 
   void NewGameState::Enter(std::optional<kelJSON::kelJSONData>)
   {
@@ -82,12 +111,9 @@ namespace Vellmarch
 
   bool NewGameState::HandleEvents(const SDL_Event& event)
   {
-    const bool returnPressed = event.type == SDL_EVENT_KEY_DOWN && event.key.scancode == SDL_SCANCODE_RETURN;
-    const bool southPressed =
-        event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && event.gbutton.button == SDL_GAMEPAD_BUTTON_SOUTH;
-    if (returnPressed || southPressed)
+    if (MenuNavigator::IsActivation(event))
       StartGame();
-    else if (event.type == SDL_EVENT_KEY_DOWN && event.key.scancode == SDL_SCANCODE_ESCAPE)
+    else if (event.type == SDL_EVENT_KEY_DOWN && event.key.scancode == SDL_SCANCODE_ESCAPE && !event.key.repeat)
     {
       MenuSound::Play(mContext, MenuSound::Selected);
       RequestStateRemoval();
@@ -99,6 +125,10 @@ namespace Vellmarch
     GUI::Widget& field = *mGUI->mWidgets.at(0);
     field.isActive = true;
     mGUI->mSelectedWidgetID = field.id;
+    if (NameLetterPicker::Handle(event, mPlayerName, mCursorPosition))
+      mPickingLetters = true;
+    else if (event.type == SDL_EVENT_TEXT_INPUT)
+      mPickingLetters = false;
     mGUI->UpdateTextField(event, mPlayerName, field.id, mCursorPosition);
     return false;
   }
@@ -173,9 +203,27 @@ namespace Vellmarch
                        width * 0.5f, y);
     // The text starts a little inside the picture's frame rather than on it.
     const float left = (width - 2.0f * pictureWidth) * 0.5f + Utils::ScaleSize(TextFieldMargin, width);
+    const float baseline = y - Utils::ScaleSize(6.0f, height);
     font.RenderText(TextFieldText(color, cursorShown), Font::HorizontalAlignment::None, Font::VerticalAlignment::None,
-                    glm::vec3(left, y - Utils::ScaleSize(6.0f, height), 0.0f), pictureWidth, pictureHeight, color,
-                    true);
+                    glm::vec3(left, baseline, 0.0f), pictureWidth, pictureHeight, color, true);
+    if (mPickingLetters && widget.isActive)
+      RenderLetterChoices(font, left, baseline);
     glEnable(GL_DEPTH_TEST);
+  }
+
+  void NewGameState::RenderLetterChoices(Font& font, float left, float baseline)
+  {
+    // The letters that up and down lead to, above and below the place the cursor is on.
+    const auto split = static_cast<std::size_t>(std::clamp(mCursorPosition, 0, static_cast<int>(mPlayerName.size())));
+    const char current = split < mPlayerName.size() ? mPlayerName[split] : ' ';
+    const float x = left + static_cast<float>(font.GetTextWidth(Utils::LiteralText(mPlayerName.substr(0, split)) + "|"));
+    const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
+    const float width = static_cast<float>(mContext->framework->mWindowWidth);
+    const float height = static_cast<float>(mContext->framework->mWindowHeight);
+    const std::vector<std::pair<int, float>> choices = {{+1, baseline - lineHeight}, {-1, baseline + lineHeight}};
+    for (const auto& [direction, choiceY] : choices)
+      font.RenderText(Utils::LiteralText(std::string(1, NameLetterPicker::Turn(current, direction))),
+                      Font::HorizontalAlignment::None, Font::VerticalAlignment::None, glm::vec3(x, choiceY, 0.0f),
+                      width, height, MenuDrawing::ItemColor, true);
   }
 }

@@ -61,23 +61,39 @@ namespace Vellmarch
   PlayState::~PlayState()
   {
     if (mMap && !mCustomLevel)
-    {
-      GameProgress progress;
-      progress.mapID = mMap->GetMapID();
-      progress.playerName = mMap->GetPlayer()->mName;
-      progress.totalMoves = mTotalMoves;
-      progress.totalPushes = mTotalPushes;
-      progress.currentMoves = mMap->GetPlayer()->GetMoves();
-      progress.currentPushes = mMap->GetPlayer()->GetPushes();
-      progress.gameCompleted = mCurrentMapID > mNumberOfMaps;
-      SaveGameFiles::WriteOnGameEnd(progress);
-    }
+      SaveGameFiles::WriteOnGameEnd(Progress());
     mContext->framework->StopMusic(true);
     // Nothing may reach the HUD and the map list through the context once they are gone.
     if (mContext->hud == mHUD.get())
       mContext->hud = nullptr;
     if (mContext->mapManager == mMapManager.get())
       mContext->mapManager = nullptr;
+  }
+
+  GameProgress PlayState::Progress() const
+  {
+    GameProgress progress;
+    progress.mapID = mMap->GetMapID();
+    progress.playerName = mMap->GetPlayer()->mName;
+    progress.totalMoves = mTotalMoves;
+    progress.totalPushes = mTotalPushes;
+    progress.currentMoves = mMap->GetPlayer()->GetMoves();
+    progress.currentPushes = mMap->GetPlayer()->GetPushes();
+    progress.gameCompleted = mCurrentMapID > mNumberOfMaps;
+    if (!mMapCompleted || mGameCompleted)
+      return progress;
+    // Solved, with the next map not begun yet: the game already stands at the next map's start.
+    progress.totalMoves += progress.currentMoves;
+    progress.totalPushes += progress.currentPushes;
+    if (mCurrentMapID < mNumberOfMaps)
+    {
+      progress.mapID = mCurrentMapID + 1;
+      progress.currentMoves = 0;
+      progress.currentPushes = 0;
+    }
+    else
+      progress.gameCompleted = true;
+    return progress;
   }
 
   void PlayState::ClearActions()
@@ -398,7 +414,12 @@ namespace Vellmarch
       if (const auto par = mPars->Find(key))
         text += ", \"Par\": \"" + std::to_string(*par) + "\"";
     }
+    if (!mCustomLevel && mCurrentMapID >= mNumberOfMaps)
+      text += ", \"LastMap\": \"true\"";
     text += " }";
+    // Written now, so no way out of the game from here on loses the solved map.
+    if (!mCustomLevel)
+      SaveGameFiles::WriteOnGameEnd(Progress());
     kelJSON::kelJSONStream stream;
     kelJSON::kelJSONData data;
     if (!stream.Tokenization(text) || !stream.ParseJSONContents(data))
@@ -428,7 +449,10 @@ namespace Vellmarch
     mHistory->AfterUpdate(*mMap);
     DropMessageWhenMoved();
     UpdateHint();
-    if (restart)
+    // A restart asked in the update that completes the map comes too late to undo it.
+    if (restart && mMap->MapCompleted())
+      ClearActions();
+    else if (restart)
     {
       ClearActions();
       ResetMap(mMap->GetPlayer()->mName, 0, mCurrentMapID);

@@ -10,6 +10,7 @@
 #include "kelJSON/kelJSONData.h"
 #include "states/PlayShortcuts.h"
 #include "world/play/StepRecord.h"
+#include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_timer.h>
 
@@ -70,6 +71,9 @@ namespace Vellmarch
 
   private:
     static void ClearActions();
+    // Where the game stands, as the save game and the highscore keep it; a solved map whose
+    // screen is still shown counts as done.
+    GameProgress Progress() const;
     // The map's camera follows the field of view setting and the window's shape.
     void ApplyCameraSettings();
     void OpenIngameMenu();

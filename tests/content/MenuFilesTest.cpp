@@ -80,7 +80,7 @@ const std::vector<DialogCase> Dialogs = {
 const std::vector<std::string> HelperScreens = {
     "MainMenuScreenHelp", "NewGameMenuScreenHelp", "IngameScreenHelp", "SettingsMenuScreenHelp",
     "AudioSettingsMenuScreenHelp", "VideoSettingsMenuScreenHelp", "ControlsMenuScreenHelp",
-    "MapCompletedScreenHelp", "GameOverScreenHelp"};
+    "MapCompletedScreenHelp", "LastMapCompletedScreenHelp", "GameOverScreenHelp"};
 
 bool HasText(const Sections& sections, const std::string& section, const std::string& id)
 {
