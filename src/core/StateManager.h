@@ -63,6 +63,7 @@ namespace Vellmarch
     std::unique_ptr<State> CreateState(StateTypes type);
 
     bool IsEmpty() const { return mStates.empty(); }
+    std::size_t GetStateCount() const { return mStates.size(); }
 
     // The player's actions and their bindings, shared by the whole program.
     static Utils::PlayerActionMap mPlayerActions;

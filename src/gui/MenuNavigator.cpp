@@ -110,6 +110,17 @@ namespace Vellmarch
     CheckMenuItemPosition(false);
   }
 
+  void MenuNavigator::PointAt(int index)
+  {
+    if (mModalDialogShown || index < 0 || index >= mNumberOfMenuItems || index == mCurrentMenuItem)
+      return;
+    if (mEdges == Edges::Wrap && mGUI.mWidgets[static_cast<std::size_t>(index)]->isDisabled)
+      return;
+    mCurrentMenuItem = index;
+    MenuSound::Play(mContext, MenuSound::Select);
+    UpdateSelection();
+  }
+
   void MenuNavigator::SetCurrentMenuItem(int index)
   {
     mCurrentMenuItem = std::clamp(index, 0, std::max(mNumberOfMenuItems - 1, 0));

@@ -57,6 +57,10 @@ namespace Vellmarch
     bool HandleButtonLineNavigation(const SDL_Event& event);
     void MoveUp();
     void MoveDown();
+    // The item under the mouse pointer becomes the selected one, with "select.wav" when the
+    // selection changes; a disabled item of a wrapping menu and any item while a dialog is
+    // open are left alone.
+    void PointAt(int index);
     // The cursor put on an item directly, as a screen that scrolls its rows does.
     void SetCurrentMenuItem(int index);
     // Steps on past disabled widgets in the direction of the move, then plays "select.wav".

@@ -61,9 +61,12 @@ namespace Vellmarch::NameLetterPicker
     // Right may step onto the place after the last letter, where up or down adds one.
     else if (IsButton(event, SDL_GAMEPAD_BUTTON_DPAD_RIGHT))
       cursor = std::min({cursor + 1, length, GUI::MaxTextFieldLength});
+    // The letter being picked is the one at the cursor; past the end, the last one.
     else if (IsButton(event, SDL_GAMEPAD_BUTTON_WEST))
     {
-      if (cursor >= 1)
+      if (cursor < length)
+        name.erase(static_cast<std::size_t>(cursor), 1);
+      else if (cursor >= 1)
         name.erase(static_cast<std::size_t>(--cursor), 1);
     }
     else

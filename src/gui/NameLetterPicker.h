@@ -1,6 +1,7 @@
 // Writing a name without a keyboard: the gamepad's D-pad up and down (or the arrow keys)
 // turn the letter at the cursor through a fixed alphabet, left and right move the cursor,
-// and West deletes the letter before it. Past the last letter, up or down adds a letter.
+// and West deletes the letter at the cursor (past the end, the last one). Past the last
+// letter, up or down adds a letter.
 #pragma once
 
 #include <SDL3/SDL_events.h>

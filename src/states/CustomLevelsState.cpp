@@ -73,6 +73,12 @@ namespace Vellmarch
     // below it must not see them either.
     if (!mIsVisible)
       return false;
+    if (MenuPointer::IsPointerEvent(event))
+    {
+      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
+        HandleEvents(key);
+      return false;
+    }
     switch (mNavigator->HandleMenuEvent(event))
     {
     case MenuNavigator::Request::Back:
@@ -147,6 +153,7 @@ namespace Vellmarch
     const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
     const LocalizationManager& texts = *mContext->localizationManager;
     glDisable(GL_DEPTH_TEST);
+    mPointer.Clear();
 
     font.RenderText(texts.GetString(Section, "Title"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
                     glm::vec3(0.0f, 1.5f * lineHeight, 0.0f), width, height, MenuDrawing::TitleColor, true);
@@ -195,9 +202,10 @@ namespace Vellmarch
       }
       const GUI::Widget& widget = *mGUI.mWidgets[static_cast<std::size_t>(index)];
       const std::string title = Shown(file.levels[static_cast<std::size_t>(row.level)].title);
-      font.RenderText(widget.isActive ? "[ " + title + " ]" : title, Font::HorizontalAlignment::Center,
-                      Font::VerticalAlignment::None, glm::vec3(0.0f, y, 0.0f), width, height,
-                      MenuDrawing::WidgetColor(widget), true);
+      const std::string text = widget.isActive ? "[ " + title + " ]" : title;
+      font.RenderText(text, Font::HorizontalAlignment::Center, Font::VerticalAlignment::None, glm::vec3(0.0f, y, 0.0f),
+                      width, height, MenuDrawing::WidgetColor(widget), true);
+      mPointer.AddText(index, MenuPointer::Part::Item, font, text, Font::HorizontalAlignment::Center, 0.0f, y, width);
     }
   }
 

@@ -138,6 +138,7 @@ namespace Vellmarch
 
   void PlayState::StartMap()
   {
+    ApplyWalkingStyle();
     mMap->GetPlayer()->mMoves = 0;
     mMap->GetPlayer()->mPushes = 0;
     const MusicHandle* music = mContext->resourceManager->GetResource<MusicHandle>(ResourceType::Music, GameMusic);
@@ -159,6 +160,28 @@ namespace Vellmarch
     mHintAsked = false;
     mMessagePose.reset();
     mMapCompleted = false;
+  }
+
+  void PlayState::ApplyWalkingStyle()
+  {
+    const GameSettings& settings = *mContext->framework->mGameSettings;
+    mMap->SetWalkingStyle({StepPace(settings.stepSpeed), settings.holdToWalk, settings.rememberPress});
+  }
+
+  void PlayState::ReleaseHeldActions()
+  {
+    for (auto& [type, action] : StateManager::mPlayerActions)
+      action.held = false;
+  }
+
+  void PlayState::HoldActions(const SDL_Event& event)
+  {
+    const bool key = event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_KEY_UP;
+    const bool down = event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    const int input = key ? static_cast<int>(event.key.scancode) : static_cast<int>(event.gbutton.button);
+    for (auto& [type, action] : StateManager::mPlayerActions)
+      if ((key ? action.key : action.button) == input)
+        action.held = down;
   }
 
   void PlayState::ApplyCameraSettings()
@@ -195,9 +218,14 @@ namespace Vellmarch
       ClearActions();
       ResetMap(name, 0, NumberOf(*data, "MapID"));
     }
+    // Back from a screen above: keys let go meanwhile sent their releases there, and the
+    // gameplay settings may have changed. The pointer belongs to the menus only.
+    ReleaseHeldActions();
+    SDL_HideCursor();
     if (!mMap)
       return;
     ApplyCameraSettings();
+    ApplyWalkingStyle();
 
     if (!mMapCompleted)
       return;
@@ -262,6 +290,11 @@ namespace Vellmarch
       for (auto& [type, action] : StateManager::mPlayerActions)
         if (action.key == static_cast<int>(event.key.scancode))
           action.active = true;
+      HoldActions(event);
+      break;
+    case SDL_EVENT_KEY_UP:
+    case SDL_EVENT_GAMEPAD_BUTTON_UP:
+      HoldActions(event);
       break;
     case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
       if (event.gbutton.button == SDL_GAMEPAD_BUTTON_EAST)
@@ -277,6 +310,7 @@ namespace Vellmarch
       for (auto& [type, action] : StateManager::mPlayerActions)
         if (action.button == static_cast<int>(event.gbutton.button))
           action.active = true;
+      HoldActions(event);
       break;
     case SDL_EVENT_WINDOW_MOUSE_ENTER:
       SDL_HideCursor();
@@ -447,6 +481,8 @@ namespace Vellmarch
     mHistory->BeforeUpdate(*mMap);
     const bool restart = mMap->Update(StateManager::mPlayerActions, delta);
     mHistory->AfterUpdate(*mMap);
+    if (!restart)
+      ContinueMoving(delta);
     DropMessageWhenMoved();
     UpdateHint();
     // A restart asked in the update that completes the map comes too late to undo it.
@@ -458,6 +494,14 @@ namespace Vellmarch
       ResetMap(mMap->GetPlayer()->mName, 0, mCurrentMapID);
     }
     return true;
+  }
+
+  void PlayState::ContinueMoving(const unsigned long long& delta)
+  {
+    // The step that has just ended is filed; a step that follows it at once gets its own record.
+    mHistory->BeforeUpdate(*mMap);
+    if (mMap->ContinueMoving(StateManager::mPlayerActions, delta))
+      mHistory->AfterUpdate(*mMap);
   }
 
   void PlayState::PrepareSurfaceProgram(const Program& program) const

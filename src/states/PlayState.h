@@ -76,6 +76,13 @@ namespace Vellmarch
     GameProgress Progress() const;
     // The map's camera follows the field of view setting and the window's shape.
     void ApplyCameraSettings();
+    // The walking speed, hold to walk and remember one press of the gameplay settings.
+    void ApplyWalkingStyle();
+    // Follows the player's held movement keys and buttons.
+    void HoldActions(const SDL_Event& event);
+    static void ReleaseHeldActions();
+    // Walks on without a pause when a step ends and the walking style asks for more.
+    void ContinueMoving(const unsigned long long& delta);
     void OpenIngameMenu();
     // A custom level's map, built from the document of the state data.
     void LoadCustomMap(const unsigned long long& elapsed);
