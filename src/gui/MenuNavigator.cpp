@@ -112,12 +112,13 @@ namespace Vellmarch
 
   void MenuNavigator::PointAt(int index)
   {
-    if (mModalDialogShown || index < 0 || index >= mNumberOfMenuItems || index == mCurrentMenuItem)
+    if (mModalDialogShown || index < 0 || index >= mNumberOfMenuItems)
       return;
     if (mEdges == Edges::Wrap && mGUI.mWidgets[static_cast<std::size_t>(index)]->isDisabled)
       return;
+    if (index != mCurrentMenuItem)
+      MenuSound::Play(mContext, MenuSound::Select);
     mCurrentMenuItem = index;
-    MenuSound::Play(mContext, MenuSound::Select);
     UpdateSelection();
   }
 

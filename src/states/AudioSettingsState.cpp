@@ -20,6 +20,7 @@
 #include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 

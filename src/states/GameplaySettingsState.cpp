@@ -17,7 +17,6 @@
 #include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -98,11 +97,14 @@ namespace Vellmarch
       break;
     case Item::HoldToWalk:
     case Item::RememberPress:
+    {
       if (!activated)
         break;
       MenuSound::Play(mContext, MenuSound::Selected);
-      (item == Item::HoldToWalk ? mEditedHoldToWalk : mEditedRememberPress) ^= true;
+      bool& flag = item == Item::HoldToWalk ? mEditedHoldToWalk : mEditedRememberPress;
+      flag = !flag;
       break;
+    }
     case Item::OK:
       if (activated)
         Confirm();
@@ -194,7 +196,8 @@ namespace Vellmarch
       case Item::OK:
       case Item::Cancel:
       {
-        const float offset = position == static_cast<int>(Item::OK) ? SettingsRows::OKOffset : SettingsRows::CancelOffset;
+        const float offset =
+            position == static_cast<int>(Item::OK) ? SettingsRows::OKOffset : SettingsRows::CancelOffset;
         SettingsRows::RenderButton(painter, widget, label, offset, textY);
         SettingsRows::PointButton(mPointer, painter, widget, label, offset, textY, position);
         break;

@@ -23,6 +23,7 @@
 #include <glad/gl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,9 +41,15 @@ namespace Vellmarch
     // that cannot be read only costs the suggestion.
     std::string LastPlayerName()
     {
-      for (const auto& read : {+[] { return SaveGameFiles::ReadSaveGame()["PlayerName"].toString(); },
-                               +[] { return SaveGameFiles::ReadHighscore().playerName; }})
+      using Reader = std::string (*)();
+      const std::pair<std::string, Reader> files[] = {
+          {SaveGameFiles::SaveGamePath(), [] { return SaveGameFiles::ReadSaveGame()["PlayerName"].toString(); }},
+          {SaveGameFiles::HighscorePath(), [] { return SaveGameFiles::ReadHighscore().playerName; }}};
+      for (const auto& [path, read] : files)
       {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+          continue;
         try
         {
           const std::string name = Utils::UTF8ToLatin9(read());

@@ -499,7 +499,7 @@ namespace Vellmarch
   void PlayState::ContinueMoving(const unsigned long long& delta)
   {
     // The step that has just ended is filed; a step that follows it at once gets its own record.
-    mHistory->BeforeUpdate(*mMap);
+    mHistory->NoteStartPose(*mMap);
     if (mMap->ContinueMoving(StateManager::mPlayerActions, delta))
       mHistory->AfterUpdate(*mMap);
   }

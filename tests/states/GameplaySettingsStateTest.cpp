@@ -21,8 +21,8 @@ namespace
     {
       services.Manager().RequestStateCreation(StateTypes::Settings, MusicData("theme.ogg"));
       services.Manager().ProcessPendingStateRequests();
-      SettingsState& hub = Newest<SettingsState>();
-      ASSERT_TRUE(RepeatUntil([&] { return hub.GetNavigator().GetCurrentMenuItem() == GameplayItem; },
+      hub = &Newest<SettingsState>();
+      ASSERT_TRUE(RepeatUntil([&] { return hub->GetNavigator().GetCurrentMenuItem() == GameplayItem; },
                               [&] { services.KeyDown(SDL_SCANCODE_DOWN); }, 8));
       services.KeyDown(SDL_SCANCODE_RETURN);
       page = &Newest<GameplaySettingsState>();
@@ -30,6 +30,7 @@ namespace
 
     const GameSettings& Settings() { return *services.GetFramework().mGameSettings; }
 
+    SettingsState* hub = nullptr;
     GameplaySettingsState* page = nullptr;
   };
 }
@@ -61,7 +62,7 @@ TEST_F(GameplaySettingsTest, TheChoicesAreStoredByOKUnderTheirOwnSection)
   EXPECT_TRUE(Settings().rememberPress);
   EXPECT_NE(ReadSettingsFile().find("[Gameplay]\r\nStepSpeed=VeryFast\r\nHoldToWalk=true\r\nRememberPress=true"),
             std::string::npos);
-  EXPECT_TRUE(Newest<SettingsState>().IsVisible()) << "back in the hub";
+  EXPECT_TRUE(hub->IsVisible()) << "back in the hub";
 }
 
 TEST_F(GameplaySettingsTest, CancelAndEscapeKeepTheStoredChoices)

@@ -23,16 +23,22 @@ namespace
   class HeldKeysTest : public ScreenTest
   {
   protected:
-    void SetUp() override { services.Start(StateTypes::MainMenu); }
+    void SetUp() override
+    {
+      services.Start(StateTypes::MainMenu);
+      mainMenu = &Newest<MainMenuState>();
+    }
 
     // Down until the menu's cursor is on the item, then Return.
-    template <typename Menu> void Choose(int item)
+    void Choose(const MenuNavigator& navigator, int item)
     {
-      Menu& menu = Newest<Menu>();
-      ASSERT_TRUE(RepeatUntil([&] { return menu.GetNavigator().GetCurrentMenuItem() == item; },
+      ASSERT_TRUE(RepeatUntil([&] { return navigator.GetCurrentMenuItem() == item; },
                               [&] { services.KeyDown(SDL_SCANCODE_DOWN); }, 16));
       services.KeyDown(SDL_SCANCODE_RETURN);
     }
+    void ChooseInMainMenu(int item) { Choose(mainMenu->GetNavigator(), item); }
+    // The settings hub, just opened.
+    void ChooseInSettings(int item) { Choose(Newest<SettingsState>().GetNavigator(), item); }
 
     // Escape goes down, repeats for a while as a held key does, and comes up.
     void HoldEscape()
@@ -44,6 +50,8 @@ namespace
     }
 
     std::size_t Screens() { return services.Manager().GetStateCount(); }
+
+    MainMenuState* mainMenu = nullptr;
   };
 }
 
@@ -55,13 +63,13 @@ TEST_F(HeldKeysTest, AHeldEscapeLeavesOneScreenAndNeverQuits)
     std::function<void()> open;
   } routes[] = {
       {"new game", [&] { services.KeyDown(SDL_SCANCODE_RETURN); }},
-      {"custom levels", [&] { Choose<MainMenuState>(CustomLevelsItem); }},
-      {"credits", [&] { Choose<MainMenuState>(CreditsItem); }},
-      {"settings", [&] { Choose<MainMenuState>(SettingsItem); }},
-      {"controls", [&] { Choose<MainMenuState>(SettingsItem); Choose<SettingsState>(0); }},
-      {"video", [&] { Choose<MainMenuState>(SettingsItem); Choose<SettingsState>(1); }},
-      {"audio", [&] { Choose<MainMenuState>(SettingsItem); Choose<SettingsState>(2); }},
-      {"gameplay", [&] { Choose<MainMenuState>(SettingsItem); Choose<SettingsState>(3); }},
+      {"custom levels", [&] { ChooseInMainMenu(CustomLevelsItem); }},
+      {"credits", [&] { ChooseInMainMenu(CreditsItem); }},
+      {"settings", [&] { ChooseInMainMenu(SettingsItem); }},
+      {"controls", [&] { ChooseInMainMenu(SettingsItem); ChooseInSettings(0); }},
+      {"video", [&] { ChooseInMainMenu(SettingsItem); ChooseInSettings(1); }},
+      {"audio", [&] { ChooseInMainMenu(SettingsItem); ChooseInSettings(2); }},
+      {"gameplay", [&] { ChooseInMainMenu(SettingsItem); ChooseInSettings(3); }},
   };
   for (const auto& route : routes)
   {
@@ -80,8 +88,8 @@ TEST_F(HeldKeysTest, AHeldEscapeLeavesOneScreenAndNeverQuits)
 
 TEST_F(HeldKeysTest, TheCaptureDialogTakesNoRepeatAndAHeldEscapeOnlyClosesIt)
 {
-  Choose<MainMenuState>(SettingsItem);
-  Choose<SettingsState>(0);
+  ChooseInMainMenu(SettingsItem);
+  ChooseInSettings(0);
   ControlsState& controls = Newest<ControlsState>();
   const int before = controls.GetEditedPlayerActions().at(Utils::PlayerActionType::MoveForward).key;
 
@@ -108,7 +116,7 @@ TEST_F(HeldKeysTest, TheCaptureDialogTakesNoRepeatAndAHeldEscapeOnlyClosesIt)
 
 TEST_F(HeldKeysTest, AHeldReturnOpensOneScreenAndTheArrowsStillRepeat)
 {
-  Choose<MainMenuState>(SettingsItem);
+  ChooseInMainMenu(SettingsItem);
   SettingsState& settings = Newest<SettingsState>();
   services.KeyHold(SDL_SCANCODE_RETURN);
   for (int repeat = 0; repeat < 5; ++repeat)

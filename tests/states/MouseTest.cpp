@@ -93,27 +93,27 @@ TEST_F(MouseTest, TheMusicVolumeFollowsADragAndOKKeepsIt)
 {
   services.Manager().RequestStateCreation(StateTypes::AudioSettings, MusicData("theme.ogg"));
   services.Manager().ProcessPendingStateRequests();
-  AudioSettingsState& audio = Newest<AudioSettingsState>();
+  AudioSettingsState& page = Newest<AudioSettingsState>();
   services.Render();
-  const MenuPointer::Area bar = AreaOf(audio.GetPointer(), MusicVolumeItem, MenuPointer::Part::Bar);
+  const MenuPointer::Area bar = AreaOf(page.GetPointer(), MusicVolumeItem, MenuPointer::Part::Bar);
   const float y = CentreY(bar);
   const float width = bar.right - bar.left;
 
   services.MouseMove(bar.left, y);
   services.MouseButton(bar.left, y, true);
-  EXPECT_EQ(audio.GetNavigator().GetCurrentMenuItem(), MusicVolumeItem);
-  EXPECT_FLOAT_EQ(audio.GetEditedMusicVolume(), 0.0f);
+  EXPECT_EQ(page.GetNavigator().GetCurrentMenuItem(), MusicVolumeItem);
+  EXPECT_FLOAT_EQ(page.GetEditedMusicVolume(), 0.0f);
   services.MouseMove(bar.left + width * 0.75f, y + 200.0f, true);
-  EXPECT_FLOAT_EQ(audio.GetEditedMusicVolume(), 0.75f) << "the drag follows the pointer off the bar's line";
+  EXPECT_FLOAT_EQ(page.GetEditedMusicVolume(), 0.75f) << "the drag follows the pointer off the bar's line";
   services.MouseMove(bar.right + 300.0f, y, true);
-  EXPECT_FLOAT_EQ(audio.GetEditedMusicVolume(), 1.0f) << "past the end is the end";
+  EXPECT_FLOAT_EQ(page.GetEditedMusicVolume(), 1.0f) << "past the end is the end";
   services.MouseMove(bar.left + width * 0.75f, y, true);
   services.MouseButton(bar.left + width * 0.75f, y, false);
   services.MouseMove(bar.left + width * 0.2f, y);
-  EXPECT_FLOAT_EQ(audio.GetEditedMusicVolume(), 0.75f) << "let go, the pointer only points";
+  EXPECT_FLOAT_EQ(page.GetEditedMusicVolume(), 0.75f) << "let go, the pointer only points";
 
   services.Render();
-  ClickOn(audio.GetPointer(), 5);
+  ClickOn(page.GetPointer(), 5);
   EXPECT_FLOAT_EQ(services.GetFramework().mGameSettings->musicVolume, 0.75f);
   EXPECT_NE(ReadSettingsFile().find("MusicVolume=0.750000"), std::string::npos);
 }
@@ -168,10 +168,11 @@ TEST_F(MouseTest, TheWheelWalksTheCustomLevelsAndAClickPicksOne)
   CustomLevelsState& picker = Newest<CustomLevelsState>();
   const int first = picker.GetNavigator().GetCurrentMenuItem();
   services.Render();
+  // Beside the list, so the pointer itself selects nothing.
   for (int step = 0; step < 3; ++step)
-    services.Wheel(640.0f, 300.0f, -1.0f);
+    services.Wheel(5.0f, 5.0f, -1.0f);
   EXPECT_EQ(picker.GetNavigator().GetCurrentMenuItem(), first + 3);
-  services.Wheel(640.0f, 300.0f, 1.0f);
+  services.Wheel(5.0f, 5.0f, 1.0f);
   EXPECT_EQ(picker.GetNavigator().GetCurrentMenuItem(), first + 2);
 
   services.Render();

@@ -76,7 +76,9 @@ TEST_F(NewGameTest, ABlankNameStartsNothing)
 
   services.TextInput("A");
   services.KeyDown(SDL_SCANCODE_RETURN, true);
-  EXPECT_EQ(log.created.back(), StateTypes::Play) << "a held Return starts as soon as there is a name";
+  EXPECT_EQ(log.created.back(), StateTypes::NewGame) << "a held Return's repeats start nothing";
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(log.created.back(), StateTypes::Play) << "a fresh press with a name starts the game";
 }
 
 TEST_F(NewGameTest, EscapeGoesBackWithASoundTheEastButtonWithout)

@@ -88,7 +88,16 @@ namespace Vellmarch::Test
     event.key.scancode = scancode;
     event.key.down = true;
     event.key.repeat = repeat;
-    Send(event);
+    try
+    {
+      Send(event);
+    }
+    catch (...)
+    {
+      // A screen that failed to open leaves the key let go all the same.
+      KeyUp(scancode);
+      throw;
+    }
     if (!repeat)
       KeyUp(scancode);
   }

@@ -4,6 +4,7 @@
 #include "world/GameSession.h"
 
 #include "core/StateManager.h"
+#include "framework/Framework.h"
 #include "states/MapCompletedState.h"
 #include "states/NewGameState.h"
 #include "states/PlayState.h"
