@@ -44,6 +44,9 @@ namespace
 TEST_F(GamepadOnlyTest, TheGamepadAloneNamesThePlayerAndPlaysTheFirstMap)
 {
   ASSERT_TRUE(pad.IsOpen()) << SDL_GetError();
+  // The game's own buttons: the D-pad walks and turns, East pauses.
+  for (auto& [type, action] : StateManager::mPlayerActions)
+    action.button = action.defaultButton;
   services.Start(StateTypes::MainMenu);
   services.PumpEvents();
   Press(SDL_GAMEPAD_BUTTON_SOUTH);
