@@ -229,8 +229,12 @@ namespace Vellmarch
     const float height = static_cast<float>(mContext->framework->mWindowHeight);
     const std::vector<std::pair<int, float>> choices = {{+1, baseline - lineHeight}, {-1, baseline + lineHeight}};
     for (const auto& [direction, choiceY] : choices)
-      font.RenderText(Utils::LiteralText(std::string(1, NameLetterPicker::Turn(current, direction))),
+    {
+      // The gap between two words is a choice too; it shows as a line.
+      const char choice = NameLetterPicker::Turn(current, direction);
+      font.RenderText(Utils::LiteralText(std::string(1, choice == ' ' ? '_' : choice)),
                       Font::HorizontalAlignment::None, Font::VerticalAlignment::None, glm::vec3(x, choiceY, 0.0f),
                       width, height, MenuDrawing::ItemColor, true);
+    }
   }
 }

@@ -520,15 +520,18 @@ def continue_game(screen, game, data, work):
         check(ini.read() == config_before, "config.ini changed although no setting was touched")
 
 
+GREYED_OUT = (64, 64, 64)
+
+
 def text_bands(picture):
-    """The lines of menu text (orange or white) as (top, bottom) pixel rows, top down, with
-    whether the line holds white (the selected item)."""
+    """The lines of menu text (orange, white or greyed out) as (top, bottom) pixel rows, top
+    down, with whether the line holds white (the selected item)."""
     width, height = picture.size
     pixels = picture.load()
     bands, start, white = [], None, False
     for y in range(height):
         row = [pixels[x, y] for x in range(0, width, 2)]
-        text = any(near(ITEM_ORANGE)(*p) or p == TEXT_WHITE for p in row)
+        text = any(near(ITEM_ORANGE)(*p) or near(GREYED_OUT, 4)(*p) or p == TEXT_WHITE for p in row)
         if text and start is None:
             start, white = y, False
         if text:
@@ -615,6 +618,7 @@ def held_keys(screen, game, data, work):
         # Map 1 walked on one key-down and one key-up: six steps and two pushes.
         run.press("Up")
         run.press("Up")  # New game, from Settings up past the greyed Continue
+        run.press("Return")
         run.type_text(PLAYER)
         run.enter_map("Return")
         trace("keydown w")
@@ -633,12 +637,21 @@ def held_keys(screen, game, data, work):
         time.sleep(SETTLE_QUIET)
         paused = run.screenshot("held-escape-in-play")
         check(shows_title(paused), "the pause menu is not open after a held Escape")
-        run.press("Escape")
-        check(len(hud_lines(run.grab())) == 4, "Escape did not resume the game")
-
-        run.press("Escape")
-        run.press("Up")  # from Resume up wraps to the last item, the main menu
-        run.press("Return")
+        # The map under the menu keeps moving (its torches burn), so these screens are
+        # waited for by what they show rather than for a still picture.
+        trace("key Escape to resume")
+        run.xdotool("key", "Escape")
+        run.wait_for(lambda picture: len(hud_lines(picture)) == 4, "the game resumed by Escape")
+        trace("key Escape to pause")
+        run.xdotool("key", "Escape")
+        run.wait_for(shows_title, "the pause menu")
+        time.sleep(SETTLE_QUIET)
+        trace("key Up, Return: the main menu")
+        run.xdotool("key", "Up")  # from Resume up wraps to the last item, the main menu
+        time.sleep(SETTLE_QUIET)
+        run.xdotool("key", "Return")
+        run.wait_for(lambda picture: count(picture, near(ITEM_ORANGE)) > 300 and len(hud_lines(picture)) != 4,
+                     "the main menu")
         run.press("Up")
         trace("key Return on Quit")
         run.xdotool("key", "Return")
