@@ -11,13 +11,14 @@
 #include "core/MainLoop.h"
 #include "core/StateManager.h"
 #include "kelJSON/kelJSONStream.h"
+#include "render/UniformCount.h"
 #include "text/Utils.h"
 #include "world/records/SaveGameFiles.h"
 
-#include "Board.h"
-#include "Direction.h"
-#include "Level.h"
-#include "Solver.h"
+#include "world/rules/Board.h"
+#include "world/rules/Direction.h"
+#include "world/rules/Level.h"
+#include "world/solver/Solver.h"
 
 #include <SDL3/SDL.h>
 
@@ -172,7 +173,7 @@ namespace
   // The keys that play the solution from the level's start, one key a frame: quarter turns
   // towards each letter's direction, then a step forward. Facings as the player's camera
   // direction: 0 +z (south), 1 +x (east), 2 -z (north), 3 -x (west).
-  std::deque<SDL_Scancode> SolutionKeys(const Tools::Level& level, const std::string& solution)
+  std::deque<SDL_Scancode> SolutionKeys(const Rules::Level& level, const std::string& solution)
   {
     const auto key = [](Utils::PlayerActionType action) {
       return static_cast<SDL_Scancode>(StateManager::mPlayerActions.at(action).key);
@@ -182,12 +183,12 @@ namespace
     std::deque<SDL_Scancode> keys;
     for (const char letter : solution)
     {
-      const std::optional<Tools::Direction> direction = Tools::DirectionOfLetter(letter);
+      const std::optional<Rules::Direction> direction = Rules::DirectionOfLetter(letter);
       if (!direction)
         continue;
-      const int wanted = *direction == Tools::Direction::Up     ? 2
-                         : *direction == Tools::Direction::Down ? 0
-                         : *direction == Tools::Direction::Left ? 3
+      const int wanted = *direction == Rules::Direction::Up     ? 2
+                         : *direction == Rules::Direction::Down ? 0
+                         : *direction == Rules::Direction::Left ? 3
                                                                 : 1;
       const int turns = (wanted - facing + 4) % 4;
       if (turns == 3)
@@ -220,13 +221,25 @@ namespace
     // Main menu: down to Continue, activate; the moves; confirm the completed map, which
     // adds its counts to the game's totals and loads the next map; then quit.
     std::deque<SDL_Scancode> keys{SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN};
-    const std::deque<SDL_Scancode> moves = SolutionKeys(Tools::LoadLevelFile(levelFile), solution);
+    const std::deque<SDL_Scancode> moves = SolutionKeys(Rules::LoadLevelFile(levelFile), solution);
     keys.insert(keys.end(), moves.begin(), moves.end());
     keys.push_back(SDL_SCANCODE_RETURN);
     int frames = 0;
     int framesAfterKeys = 0;
+    // Uniform values of the frames drawn while the moves are played: from the frame after
+    // Continue to the frame of the last move (menu frames left out).
+    std::uint64_t uniformsBefore = 0;
+    std::uint64_t playUniforms = 0;
+    int playFrames = 0;
     game.SetFramePresentedCallback([&] {
       ++frames;
+      const std::uint64_t uniforms = UniformCount::Total();
+      if (keys.size() >= 2 && keys.size() <= moves.size() + 1)
+      {
+        playUniforms += uniforms - uniformsBefore;
+        ++playFrames;
+      }
+      uniformsBefore = uniforms;
       ticks += UpdatesPerFrame * MainLoop::UpdateStepFor(frequency);
       if (!keys.empty())
       {
@@ -242,6 +255,7 @@ namespace
     });
     game.Run();
     std::fprintf(stderr, "frames=%d\n", frames);
+    std::fprintf(stderr, "playuniforms=%.1f\n", static_cast<double>(playUniforms) / std::max(playFrames, 1));
     return 0;
   }
 
@@ -319,9 +333,9 @@ namespace
   {
     const LargestMap largest = FindLargestShippedMap();
     const std::string levelFile = "tools/levels/" + largest.name + ".txt";
-    const Tools::Level level = Tools::LoadLevelFile(levelFile);
-    const Tools::SolveResult solved = Tools::Solve(Tools::Board(level));
-    if (solved.outcome != Tools::SolveResult::Outcome::Solved)
+    const Rules::Level level = Rules::LoadLevelFile(levelFile);
+    const Rules::SolveResult solved = Rules::Solve(Rules::Board(level));
+    if (solved.outcome != Rules::SolveResult::Outcome::Solved)
       throw std::runtime_error("the solver did not solve " + levelFile);
 
     std::int64_t start = 0;
@@ -342,6 +356,10 @@ namespace
                "peak resident memory, " + largest.name + " played (" + std::to_string(solved.moves) + " moves, " +
                  Reported(result.reported, "frames") + " frames)",
                Bench::Format("%.1f MiB", result.peakMiB), "< 200 MiB", result.peakMiB < MemoryGoalMiB);
+    // Every uniform value handed to OpenGL in a frame of play: the map, the HUD and what the
+    // play state prepares.
+    Bench::Row("game", "uniform updates a frame, " + largest.name + " played",
+               Reported(result.reported, "playuniforms"));
   }
 }
 

@@ -1,3 +1,4 @@
+// The play state: map starts, input, updates, drawing and the screen flow.
 #include "states/PlayState.h"
 
 #include "core/StateContext.h"
@@ -9,15 +10,16 @@
 #include "resources/MusicHandle.h"
 #include "resources/ResourceManager.h"
 #include "text/Utils.h"
+#include "states/PlayHelp.h"
 #include "world/view/HUD.h"
 #include "world/play/HintSearch.h"
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 #include "world/records/MapBests.h"
 #include "world/map/MapManager.h"
 #include "world/play/MoveHistory.h"
 #include "world/records/ParTable.h"
 #include "world/records/SaveGameFiles.h"
-#include "world/view/Screenshot.h"
 #include "text/LocalizationManager.h"
 
 #include <SDL3/SDL_mouse.h>
@@ -43,10 +45,9 @@ namespace Vellmarch
   }
 
   PlayState::PlayState(StateManager* stateManager, StateContext* context, std::uint64_t ticksPerSecond)
-    : State(stateManager, context), mHintTimeLimit(HintSearch::DefaultTimeLimit), mTicksPerSecond(ticksPerSecond)
+    : State(stateManager, context), mHelp(std::make_unique<PlayHelp>(context)), mTicksPerSecond(ticksPerSecond)
   {
     SDL_HideCursor();
-    mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
     ClearActions();
     mMapManager = std::make_unique<MapManager>();
     mNumberOfMaps = mMapManager->Init(
@@ -156,9 +157,7 @@ namespace Vellmarch
     mHUD = std::move(hud);
     mContext->hud = mHUD.get();
     mHistory = std::make_unique<MoveHistory>();
-    mHintSearch.reset();
-    mHintAsked = false;
-    mMessagePose.reset();
+    mHelp->StartMap(*mMap, *mHUD);
     mMapCompleted = false;
   }
 
@@ -338,86 +337,27 @@ namespace Vellmarch
       mHistory->Ask(MoveHistory::Request::Redo);
       break;
     case PlayShortcut::Hint:
-      if (IsHintSearching())
-        break;
-      mHintAsked = true;
-      ShowMessage("PlayHelp", "HintSearching");
+      mHelp->AskHint();
       break;
     case PlayShortcut::Screenshot:
-      mScreenshotAsked = true;
+      mHelp->AskScreenshot();
       break;
     }
   }
 
-  void PlayState::ShowMessage(const std::string& section, const std::string& id, const std::string& placeholder,
-                              const std::string& value, std::vector<glm::ivec2> marks)
+  void PlayState::SetHintTimeLimit(std::chrono::milliseconds limit)
   {
-    std::string text = mContext->localizationManager->GetString(section, id);
-    if (!placeholder.empty())
-      text = Utils::Replace(text, placeholder, value);
-    mHUD->SetMessage(text);
-    mHUD->SetMarkedCells(std::move(marks));
-    mMessagePose = PoseOf(*mMap);
+    mHelp->SetHintTimeLimit(limit);
   }
 
-  void PlayState::DropMessageWhenMoved()
+  bool PlayState::IsHintSearching() const
   {
-    // A hint asked for during a step waits for its end, where it takes the new position.
-    if (!mMessagePose || mHintAsked || PoseOf(*mMap) == *mMessagePose)
-      return;
-    // A search for the position that was left is of no use any more.
-    mHintSearch.reset();
-    mHintAsked = false;
-    mHUD->SetMessage("");
-    mHUD->SetMarkedCells({});
-    mMessagePose.reset();
+    return mHelp->IsHintSearching();
   }
 
-  void PlayState::UpdateHint()
+  HintSearch* PlayState::GetHintSearch() const
   {
-    if (mHintAsked && MoveHistory::IsAtRest(*mMap))
-    {
-      mHintAsked = false;
-      mHintSearch = std::make_unique<HintSearch>(*mMap, mHintTimeLimit);
-      mMessagePose = PoseOf(*mMap);
-    }
-    if (!mHintSearch)
-      return;
-    const std::optional<Hint> hint = mHintSearch->Poll();
-    if (!hint)
-      return;
-    mHintSearch.reset();
-    switch (hint->outcome)
-    {
-    case Hint::Outcome::Push:
-    {
-      const glm::ivec2 step = hint->target - hint->block;
-      const char* direction = step.y < 0 ? "North" : step.y > 0 ? "South" : step.x < 0 ? "West" : "East";
-      ShowMessage("PlayHelp", "HintPush", "\\[DIRECTION\\]",
-                  mContext->localizationManager->GetString("PlayHelp", direction), {hint->block, hint->target});
-      break;
-    }
-    case Hint::Outcome::NoWay:
-      ShowMessage("PlayHelp", "HintStuck");
-      break;
-    case Hint::Outcome::NotFound:
-      ShowMessage("PlayHelp", "HintNone");
-      break;
-    }
-  }
-
-  void PlayState::TakeScreenshot()
-  {
-    mScreenshotAsked = false;
-    const std::optional<std::string> path =
-        Screenshot::SaveFrame(mContext->framework->mWindowWidth, mContext->framework->mWindowHeight);
-    if (path)
-      ShowMessage("PlayHelp", "ScreenshotSaved", "\\[FILE\\]", Utils::LiteralText(*path));
-    else
-    {
-      std::cerr << "The screenshot could not be saved in the folder \"" << Screenshot::Folder << "\".\n";
-      ShowMessage("PlayHelp", "ScreenshotFailed");
-    }
+    return mHelp->GetHintSearch();
   }
 
   std::string PlayState::CurrentMapKey() const
@@ -431,9 +371,7 @@ namespace Vellmarch
   void PlayState::HandMapToCompletedScreen()
   {
     mMapCompleted = true;
-    // The map is solved: a hint still searching has nothing left to tell.
-    mHintSearch.reset();
-    mHintAsked = false;
+    mHelp->DropHint();
     const std::uint32_t moves = mMap->GetPlayer()->GetMoves();
     const std::uint32_t pushes = mMap->GetPlayer()->GetPushes();
     std::string text = "{ \"MapID\": \"" + std::to_string(mCurrentMapID) + "\", \"Moves\": \"" +
@@ -483,8 +421,7 @@ namespace Vellmarch
     mHistory->AfterUpdate(*mMap);
     if (!restart)
       ContinueMoving(delta);
-    DropMessageWhenMoved();
-    UpdateHint();
+    mHelp->Update();
     // A restart asked in the update that completes the map comes too late to undo it.
     if (restart && mMap->MapCompleted())
       ClearActions();
@@ -524,14 +461,11 @@ namespace Vellmarch
   {
     if (!mMap)
       return;
-    // The map is drawn with its own surface shader, whose fast path needs the same start
-    // values the play state gives its main program.
-    PrepareSurfaceProgram(*mProgram);
+    // The map is drawn with its own surface shader, whose fast path needs these start values.
     const Program& mapProgram = mMap->GetProgram();
     PrepareSurfaceProgram(mapProgram);
     mMap->Render(mapProgram);
     mHUD->RenderUI(mStateManager);
-    if (mScreenshotAsked)
-      TakeScreenshot();
+    mHelp->AfterFrame();
   }
 }

@@ -9,7 +9,6 @@
 #include "core/State.h"
 #include "kelJSON/kelJSONData.h"
 #include "states/PlayShortcuts.h"
-#include "world/play/StepRecord.h"
 #include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_timer.h>
@@ -29,6 +28,7 @@ namespace Vellmarch
   class MapManager;
   class MoveHistory;
   class ParTable;
+  class PlayHelp;
   class Program;
 
   class PlayState : public State
@@ -61,10 +61,10 @@ namespace Vellmarch
     const std::string& GetCustomLevelKey() const { return mCustomLevelKey; }
     const MoveHistory& GetMoveHistory() const { return *mHistory; }
     // How long a hint may search; the default suits a player, tests shorten it.
-    void SetHintTimeLimit(std::chrono::milliseconds limit) { mHintTimeLimit = limit; }
-    bool IsHintSearching() const { return mHintAsked || mHintSearch != nullptr; }
+    void SetHintTimeLimit(std::chrono::milliseconds limit);
+    bool IsHintSearching() const;
     // The search under way, or null.
-    HintSearch* GetHintSearch() const { return mHintSearch.get(); }
+    HintSearch* GetHintSearch() const;
     // The key under which the current map keeps its bests and its par: a shipped map's file
     // name, a custom level's content key.
     std::string CurrentMapKey() const;
@@ -91,18 +91,9 @@ namespace Vellmarch
     void HandMapToCompletedScreen();
     // Undo, redo, hint and screenshot: the fixed keys beside the player actions.
     void HandleShortcut(PlayShortcut shortcut);
-    // Starts an asked-for hint once the map is at rest and shows it when the search ends.
-    void UpdateHint();
-    // A line above the left panel, with cells marked on the minimap; both go when the
-    // player next moves.
-    void ShowMessage(const std::string& section, const std::string& id, const std::string& placeholder = "",
-                     const std::string& value = "", std::vector<glm::ivec2> marks = {});
-    void DropMessageWhenMoved();
-    void TakeScreenshot();
     // The start values of a surface program for a map frame.
     void PrepareSurfaceProgram(const Program& program) const;
 
-    std::unique_ptr<Program> mProgram;
     std::unique_ptr<MapManager> mMapManager;
     // Owns a custom level's map, which has no entry in the map list.
     std::unique_ptr<Map> mCustomMap;
@@ -112,13 +103,8 @@ namespace Vellmarch
     // Every map's fewest moves and pushes, and the shipped maps' pars.
     std::unique_ptr<MapBests> mBests;
     std::unique_ptr<ParTable> mPars;
-    std::unique_ptr<HintSearch> mHintSearch;
-    std::chrono::milliseconds mHintTimeLimit;
-    // A hint was asked for while something moved: it starts when all is still.
-    bool mHintAsked = false;
-    bool mScreenshotAsked = false;
-    // Where the player stood when the message came.
-    std::optional<PlayerPose> mMessagePose;
+    // The hint, the message line and the screenshot.
+    std::unique_ptr<PlayHelp> mHelp;
     Map* mMap = nullptr;
     std::uint64_t mTicksPerSecond;
     std::uint32_t mTotalMoves = 0;

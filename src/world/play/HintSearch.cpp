@@ -1,12 +1,14 @@
+// Running the solver on a worker thread for the next push.
 #include "world/play/HintSearch.h"
 
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 
-#include "Board.h"
-#include "Direction.h"
-#include "Level.h"
-#include "LevelError.h"
-#include "Solver.h"
+#include "world/rules/Board.h"
+#include "world/rules/Direction.h"
+#include "world/rules/Level.h"
+#include "world/rules/LevelError.h"
+#include "world/solver/Solver.h"
 
 #include <cctype>
 #include <memory>
@@ -17,28 +19,11 @@ namespace Vellmarch
 {
   namespace
   {
-    bool IsBlock(const Map& map, std::int32_t x, std::int32_t y)
-    {
-      const Tile* tile = map.GetTile(1, x, y);
-      if (!tile || tile->mParams.empty())
-        return false;
-      const auto texture =
-          tile->GetParam<unsigned char>(MapHandler::GetTileParams(1), "Texture", TParamType::Texture, "");
-      return texture == 1 || texture == 2;
-    }
-
-    bool IsGoal(const Map& map, std::int32_t x, std::int32_t y)
-    {
-      const Tile* floor = map.GetTile(0, x, y);
-      return floor && !floor->mParams.empty() &&
-             floor->GetParam<unsigned char>(MapHandler::GetTileParams(0), "Decal", TParamType::FloorDecal, "") == 1;
-    }
-
     // The map as a level in the solver's notation, row by row; blocks pushed onto goals are
     // settled on the board, as the game counts them.
     struct Snapshot
     {
-      Tools::Level level;
+      Rules::Level level;
       std::vector<glm::ivec2> settled;
     };
 
@@ -53,8 +38,8 @@ namespace Vellmarch
         std::string row;
         for (std::int32_t x = 0; x < handler.mWidth; ++x)
         {
-          const bool goal = IsGoal(map, x, y);
-          if (IsBlock(map, x, y))
+          const bool goal = map.IsGoal(x, y);
+          if (map.IsBlock(x, y))
           {
             row.push_back(goal ? '*' : '$');
             if (goal && map.GetTile(1, x, y)->mOnTarget)
@@ -72,15 +57,15 @@ namespace Vellmarch
       return snapshot;
     }
 
-    glm::ivec2 OffsetOf(Tools::Direction direction)
+    glm::ivec2 OffsetOf(Rules::Direction direction)
     {
       switch (direction)
       {
-      case Tools::Direction::Up:
+      case Rules::Direction::Up:
         return {0, -1};
-      case Tools::Direction::Down:
+      case Rules::Direction::Down:
         return {0, 1};
-      case Tools::Direction::Left:
+      case Rules::Direction::Left:
         return {-1, 0};
       default:
         return {1, 0};
@@ -88,13 +73,13 @@ namespace Vellmarch
     }
 
     // The first push of a solution, walked from the player's cell.
-    Hint FirstPush(glm::ivec2 player, const Tools::SolveResult& solved)
+    Hint FirstPush(glm::ivec2 player, const Rules::SolveResult& solved)
     {
       Hint hint;
       hint.pushesLeft = solved.pushes;
       for (const char letter : solved.solution)
       {
-        const std::optional<Tools::Direction> direction = Tools::DirectionOfLetter(letter);
+        const std::optional<Rules::Direction> direction = Rules::DirectionOfLetter(letter);
         if (!direction)
           continue;
         const glm::ivec2 offset = OffsetOf(*direction);
@@ -117,14 +102,14 @@ namespace Vellmarch
       return none.get_future();
     }
 
-    Hint Search(const Tools::Board& board, glm::ivec2 player, Tools::SolveLimits limits)
+    Hint Search(const Rules::Board& board, glm::ivec2 player, Rules::SolveLimits limits)
     {
-      const Tools::SolveResult solved = Tools::Solve(board, limits);
+      const Rules::SolveResult solved = Rules::Solve(board, limits);
       switch (solved.outcome)
       {
-      case Tools::SolveResult::Outcome::Solved:
+      case Rules::SolveResult::Outcome::Solved:
         return FirstPush(player, solved);
-      case Tools::SolveResult::Outcome::Unsolvable:
+      case Rules::SolveResult::Outcome::Unsolvable:
         return {Hint::Outcome::NoWay};
       default:
         return {Hint::Outcome::NotFound};
@@ -134,16 +119,16 @@ namespace Vellmarch
 
   HintSearch::HintSearch(const Map& map, std::chrono::milliseconds timeLimit)
   {
-    std::shared_ptr<const Tools::Board> board;
+    std::shared_ptr<const Rules::Board> board;
     try
     {
       const Snapshot snapshot = SnapshotOf(map);
-      auto made = std::make_shared<Tools::Board>(snapshot.level);
+      auto made = std::make_shared<Rules::Board>(snapshot.level);
       for (const glm::ivec2& cell : snapshot.settled)
         made->SettleBlock((cell.y + 1) * made->GetWidth() + cell.x + 1);
       board = std::move(made);
     }
-    catch (const Tools::LevelError&)
+    catch (const Rules::LevelError&)
     {
       // Not a level the solver knows how to read: no hint, and the game goes on.
       mResult = NoHint();
@@ -152,7 +137,7 @@ namespace Vellmarch
 
     const glm::vec3& position = map.GetPlayer()->GetPosition();
     const glm::ivec2 player(static_cast<int>(position.x), static_cast<int>(position.z));
-    Tools::SolveLimits limits;
+    Rules::SolveLimits limits;
     limits.maxStates = MaxPositions;
     limits.cancel = &mCancel;
     limits.deadline = std::chrono::steady_clock::now() + timeLimit;
