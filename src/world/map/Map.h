@@ -2,7 +2,6 @@
 // floors, walls and ceilings, the blocking grids, the sectors and the point lights.
 #pragma once
 
-#include "world/play/WalkingStyle.h"
 #include "framework/PlayerAction.h"
 #include "kelJSON/kelJSONData.h"
 #include "render/Decal.h"
@@ -11,6 +10,7 @@
 #include "render/Vertex.h"
 #include "world/map/MapHandler.h"
 #include "world/map/PointLight.h"
+#include "world/play/WalkingStyle.h"
 #include "world/rules/PushRule.h"
 
 #include <SDL3/SDL_timer.h>

@@ -12,7 +12,7 @@
 #include "world/SolverFacing.h"
 #include "world/map/Map.h"
 
-#include "Direction.h"
+#include "world/rules/Direction.h"
 
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
@@ -80,7 +80,7 @@ TEST_F(GamepadOnlyTest, TheGamepadAloneNamesThePlayerAndPlaysTheFirstMap)
 
   for (const char letter : Solve(1).letters)
   {
-    const int facing = FacingOf(*Tools::DirectionOfLetter(letter));
+    const int facing = FacingOf(*Rules::DirectionOfLetter(letter));
     while (CurrentMap().GetPlayer()->GetCameraDir() != facing)
       PressAction(PlayerActionType::TurnLeft);
     PressAction(PlayerActionType::MoveForward);
