@@ -28,6 +28,8 @@ namespace Vellmarch
 
   void StateManager::HandleEvents(const SDL_Event& event)
   {
+    if (!mHeldInputs.Pass(event))
+      return;
     for (auto it = mStates.rbegin(); it != mStates.rend(); ++it)
     {
       if (!(*it)->HandleEvents(event))
@@ -81,6 +83,8 @@ namespace Vellmarch
     // Requests made by the states while this batch runs belong to the next batch.
     std::vector<StateRequest> batch;
     batch.swap(mPendingRequests);
+    if (!batch.empty())
+      mHeldInputs.ScreenChanged();
 
     for (const auto& request : batch)
     {

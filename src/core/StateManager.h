@@ -2,6 +2,7 @@
 // renders from the bottom up, and changes the stack only through queued requests.
 #pragma once
 
+#include "core/HeldInputs.h"
 #include "core/State.h"
 #include "core/StateContext.h"
 #include "core/StateTypes.h"
@@ -45,6 +46,8 @@ namespace Vellmarch
     StateManager(const StateManager&) = delete;
     StateManager& operator=(const StateManager&) = delete;
 
+    // A key or button held since before the top screen appeared reaches no screen until it
+    // is released and pressed again.
     void HandleEvents(const SDL_Event& event);
     void Update(const unsigned long long& delta);
     void Render();
@@ -60,6 +63,7 @@ namespace Vellmarch
     std::unique_ptr<State> CreateState(StateTypes type);
 
     bool IsEmpty() const { return mStates.empty(); }
+    std::size_t GetStateCount() const { return mStates.size(); }
 
     // The player's actions and their bindings, shared by the whole program.
     static Utils::PlayerActionMap mPlayerActions;
@@ -73,5 +77,6 @@ namespace Vellmarch
     StateFactory mFactory;
     std::vector<std::unique_ptr<State>> mStates;
     std::vector<StateRequest> mPendingRequests;
+    HeldInputs mHeldInputs;
   };
 }

@@ -18,6 +18,7 @@ namespace Vellmarch
     Ingame = 8,
     MapCompleted = 9,
     GameOver = 10,
-    CustomLevels = 11
+    CustomLevels = 11,
+    GameplaySettings = 12
   };
 }

@@ -204,7 +204,8 @@ namespace Vellmarch
   void Framework::DefaultVariousGameSettingValues(const std::string& name, const SettingValue& defaultValue,
                                                   std::optional<SettingValue>& value)
   {
-    if (name == "WindowedMode" || name == "ShowFPS" || name == "VSync")
+    if (name == "WindowedMode" || name == "ShowFPS" || name == "VSync" || name == "HoldToWalk" ||
+        name == "RememberPress")
       DefaultUnless<bool>(defaultValue, value, AnyBool);
     else
       UnknownSetting(name);
@@ -262,6 +263,13 @@ namespace Vellmarch
       settings.windowedMode = checkVarious("WindowedMode", video.Bool("WindowedMode"));
       settings.vSync = checkVarious("VSync", video.Bool("VSync"));
       settings.showFPS = checkVarious("ShowFPS", video.Bool("ShowFPS"));
+
+      // A file from before the gameplay settings has no such section: the defaults hold.
+      const SectionReader gameplay(fileRead ? ini : empty, "Gameplay");
+      const std::optional<SettingValue> speed = gameplay.String("StepSpeed");
+      settings.stepSpeed = StepSpeedNamed(speed ? std::get<std::string>(*speed) : "").value_or(StepSpeed::Normal);
+      settings.holdToWalk = checkVarious("HoldToWalk", gameplay.Bool("HoldToWalk"));
+      settings.rememberPress = checkVarious("RememberPress", gameplay.Bool("RememberPress"));
     }
     catch (const std::exception& error)
     {
@@ -290,6 +298,9 @@ namespace Vellmarch
       ini.SetValue("Video", "WindowedMode", BoolText(settings.windowedMode), false);
       ini.SetValue("Video", "VSync", BoolText(settings.vSync), false);
       ini.SetValue("Video", "ShowFPS", BoolText(settings.showFPS), false);
+      ini.SetValue("Gameplay", "StepSpeed", StepSpeedName(settings.stepSpeed), false);
+      ini.SetValue("Gameplay", "HoldToWalk", BoolText(settings.holdToWalk), false);
+      ini.SetValue("Gameplay", "RememberPress", BoolText(settings.rememberPress), false);
 
       return ReplaceIniFile(ini, FileLocations::PlayerPath(SettingsFileName));
     }

@@ -5,8 +5,43 @@
 
 #include <string>
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 namespace Vellmarch
 {
+  // How long a step or a quarter turn takes: 2/3 s, 1/3 s or 1/6 s.
+  enum class StepSpeed : std::uint8_t
+  {
+    Normal = 0,
+    Fast = 1,
+    VeryFast = 2
+  };
+
+  // The speeds in order, and their names in "config.ini" (also their text ids).
+  inline constexpr std::array<StepSpeed, 3> StepSpeeds{StepSpeed::Normal, StepSpeed::Fast, StepSpeed::VeryFast};
+  inline constexpr std::array<const char*, 3> StepSpeedNames{"Normal", "Fast", "VeryFast"};
+
+  inline const char* StepSpeedName(StepSpeed speed)
+  {
+    return StepSpeedNames.at(static_cast<std::size_t>(speed));
+  }
+
+  inline std::optional<StepSpeed> StepSpeedNamed(const std::string& name)
+  {
+    for (std::size_t index = 0; index < StepSpeeds.size(); ++index)
+      if (name == StepSpeedNames[index])
+        return StepSpeeds[index];
+    return std::nullopt;
+  }
+
+  // How many times faster than the plain 2/3 s a step runs: 1, 2 or 4.
+  inline unsigned StepPace(StepSpeed speed)
+  {
+    return 1u << static_cast<unsigned>(speed);
+  }
+
   struct GameSettings
   {
     std::string languageID;
@@ -23,5 +58,11 @@ namespace Vellmarch
     bool windowedMode = false;
     bool vSync = false;
     bool showFPS = false;
+    // The feel of walking, chosen in the gameplay settings; the defaults are the plain rules.
+    StepSpeed stepSpeed = StepSpeed::Normal;
+    // Holding a movement key or button keeps stepping.
+    bool holdToWalk = false;
+    // A movement press during a step or turn is carried out when it ends.
+    bool rememberPress = false;
   };
 }

@@ -31,6 +31,8 @@ namespace Vellmarch::Utils
     int button = -1;
     // Requested and not yet consumed by the player.
     bool active = false;
+    // Its key or button is held down during play (for walking on while it is held).
+    bool held = false;
     // Shown disabled in the controls menu.
     bool bindingLocked = false;
   };

@@ -20,6 +20,7 @@ namespace Vellmarch
 {
   class Font;
   class Framework;
+  class MenuPointer;
   class Mesh;
   class Program;
   class TextureHandle;
@@ -84,11 +85,13 @@ namespace Vellmarch
     static void RenderTexture(Framework* framework, Program* program, Mesh* mesh, TextureHandle* texture,
                               const int& layer, float width, float height, float x, float y,
                               std::optional<glm::vec4> color = std::nullopt);
-    // A message box centred in the window, with a yes and a no button when both labels are given.
+    // A message box centred in the window, with a yes and a no button when both labels are
+    // given; the buttons are given to the pointer, if any.
     static void RenderModalDialog(Framework* framework, Program* program, Mesh* mesh, Font* font,
                                   const std::vector<std::string>& lines, const std::string& yesLabel,
                                   const std::string& noLabel, const glm::vec4& yesColor, const glm::vec4& noColor,
-                                  const glm::vec4& textColor, TextureHandle* background, float width, float height);
+                                  const glm::vec4& textColor, TextureHandle* background, float width, float height,
+                                  MenuPointer* pointer = nullptr);
     // The control hints of a screen, as the screen helper configuration defines them.
     static void RenderScreenHelperText(StateContext* context, Program* program, Mesh* mesh, Font* font,
                                        const std::string& helperID, float scale);

@@ -3,6 +3,7 @@
 
 #include "core/StateContext.h"
 #include "framework/Framework.h"
+#include "gui/MenuPointer.h"
 #include "gui/ScreenHelper.h"
 #include "gui/ScreenHelperLayout.h"
 #include "render/Mesh.h"
@@ -77,7 +78,8 @@ namespace Vellmarch
   void GUI::RenderModalDialog(Framework* framework, Program* program, Mesh* mesh, Font* font,
                               const std::vector<std::string>& lines, const std::string& yesLabel,
                               const std::string& noLabel, const glm::vec4& yesColor, const glm::vec4& noColor,
-                              const glm::vec4& textColor, TextureHandle* background, float width, float height)
+                              const glm::vec4& textColor, TextureHandle* background, float width, float height,
+                              MenuPointer* pointer)
   {
     const float windowWidth = static_cast<float>(framework->mWindowWidth);
     const float windowHeight = static_cast<float>(framework->mWindowHeight);
@@ -107,6 +109,12 @@ namespace Vellmarch
                      glm::vec3(-buttonOffset, buttonY, 0.0f), windowWidth, windowHeight, yesColor, true);
     font->RenderText(noLabel, Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
                      glm::vec3(buttonOffset, buttonY, 0.0f), windowWidth, windowHeight, noColor, true);
+    if (!pointer)
+      return;
+    pointer->AddText(0, MenuPointer::Part::Yes, *font, yesLabel, Font::HorizontalAlignment::Center, -buttonOffset,
+                     buttonY, windowWidth);
+    pointer->AddText(0, MenuPointer::Part::No, *font, noLabel, Font::HorizontalAlignment::Center, buttonOffset, buttonY,
+                     windowWidth);
   }
 
   void GUI::RenderScreenHelperText(StateContext* context, Program* program, Mesh* mesh, Font* font,

@@ -3,6 +3,7 @@
 
 #include "core/StateContext.h"
 #include "framework/Framework.h"
+#include "gui/MenuPointer.h"
 #include "render/Mesh.h"
 #include "render/Program.h"
 #include "resources/TextureHandle.h"
@@ -61,7 +62,7 @@ namespace Vellmarch::MenuDrawing
   }
 
   float RenderButtonList(StateContext& context, const GUI& gui, Font& font, const std::string& section,
-                         const std::string& spacing)
+                         const std::string& spacing, MenuPointer* pointer)
   {
     const LocalizationManager& texts = *context.localizationManager;
     const float width = static_cast<float>(context.framework->mWindowWidth);
@@ -75,14 +76,19 @@ namespace Vellmarch::MenuDrawing
 
     font.RenderText(texts.GetString(section, "Title"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
                     glm::vec3(0.0f, y - textHeight("\n"), 0.0f), width, height, TitleColor, true);
-    for (const auto& widget : gui.mWidgets)
+    for (std::size_t position = 0; position < gui.mWidgets.size(); ++position)
     {
-      if (widget->type == GUI::WidgetType::Button)
+      const GUI::Widget& widget = *gui.mWidgets[position];
+      if (widget.type == GUI::WidgetType::Button)
       {
-        const std::string label = texts.GetString(section, widget->labelID);
-        font.RenderText(widget->isActive ? "[ " + label + " ]" : label, Font::HorizontalAlignment::Center,
-                        Font::VerticalAlignment::None, glm::vec3(0.0f, y + Utils::ScaleSize(6.0f, height), 0.0f), width,
-                        height, WidgetColor(*widget), true);
+        const std::string label = texts.GetString(section, widget.labelID);
+        const std::string text = widget.isActive ? "[ " + label + " ]" : label;
+        const float baseline = y + Utils::ScaleSize(6.0f, height);
+        font.RenderText(text, Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
+                        glm::vec3(0.0f, baseline, 0.0f), width, height, WidgetColor(widget), true);
+        if (pointer)
+          pointer->AddText(static_cast<int>(position), MenuPointer::Part::Item, font, text,
+                           Font::HorizontalAlignment::Center, 0.0f, baseline, width);
       }
       y += textHeight(" ");
     }
@@ -90,7 +96,7 @@ namespace Vellmarch::MenuDrawing
   }
 
   void RenderDialog(StateContext& context, Program* program, Mesh* mesh, Font& font, TextureHandle* background,
-                    const GUI::ModalDialog& dialog, const std::vector<Placeholder>& placeholders)
+                    const GUI::ModalDialog& dialog, const std::vector<Placeholder>& placeholders, MenuPointer* pointer)
   {
     std::vector<std::string> lines;
     for (const auto& [id, line] : context.localizationManager->GetSectionItems(dialog.messageID))
@@ -100,6 +106,8 @@ namespace Vellmarch::MenuDrawing
     GUI::RenderModalDialog(context.framework, program, mesh, &font, lines, "", "", DialogTextColor, DialogTextColor,
                            DialogTextColor, background, Utils::ScaleSize(static_cast<float>(background->mWidth), width),
                            Utils::ScaleSize(static_cast<float>(background->mHeight), height));
+    if (pointer)
+      pointer->AddDialog(width, height, SDL_SCANCODE_RETURN);
   }
 
   std::string FillPlaceholders(const std::string& text, const std::vector<Placeholder>& placeholders)

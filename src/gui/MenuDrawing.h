@@ -13,6 +13,7 @@
 namespace Vellmarch
 {
   class Font;
+  class MenuPointer;
   class Mesh;
   class Program;
   class TextureHandle;
@@ -36,17 +37,18 @@ namespace Vellmarch
 
     // The title and the buttons of the localization section, centred across the window;
     // the active one in brackets. The block is centred as if the spacing text followed it.
-    // Answers the baseline below the last item.
+    // Answers the baseline below the last item. The buttons are given to the pointer, if any.
     float RenderButtonList(StateContext& context, const GUI& gui, Font& font, const std::string& section,
-                           const std::string& spacing = ButtonListSpacing);
+                           const std::string& spacing = ButtonListSpacing, MenuPointer* pointer = nullptr);
 
     // A placeholder and the text it stands for. The text is used as it is.
     using Placeholder = std::pair<std::string, std::string>;
 
     // The lines of the dialog's message section over the dialog picture; in each line the
-    // first placeholder that occurs is filled in.
+    // first placeholder that occurs is filled in. A click anywhere answers it as Return does.
     void RenderDialog(StateContext& context, Program* program, Mesh* mesh, Font& font, TextureHandle* background,
-                      const GUI::ModalDialog& dialog, const std::vector<Placeholder>& placeholders = {});
+                      const GUI::ModalDialog& dialog, const std::vector<Placeholder>& placeholders = {},
+                      MenuPointer* pointer = nullptr);
 
     // Every occurrence of each placeholder replaced by its text.
     std::string FillPlaceholders(const std::string& text, const std::vector<Placeholder>& placeholders);

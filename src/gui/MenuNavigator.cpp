@@ -111,6 +111,18 @@ namespace Vellmarch
     CheckMenuItemPosition(false);
   }
 
+  void MenuNavigator::PointAt(int index)
+  {
+    if (mModalDialogShown || index < 0 || index >= mNumberOfMenuItems)
+      return;
+    if (mEdges == Edges::Wrap && mGUI.mWidgets[static_cast<std::size_t>(index)]->isDisabled)
+      return;
+    if (index != mCurrentMenuItem)
+      MenuSound::Play(mContext, MenuSound::Select);
+    mCurrentMenuItem = index;
+    UpdateSelection();
+  }
+
   void MenuNavigator::SetCurrentMenuItem(int index)
   {
     mCurrentMenuItem = std::clamp(index, 0, std::max(mNumberOfMenuItems - 1, 0));
@@ -142,12 +154,13 @@ namespace Vellmarch
 
   bool MenuNavigator::IsBack(const SDL_Event& event)
   {
-    return IsKeyDown(event, SDL_SCANCODE_ESCAPE) || IsButtonDown(event, SDL_GAMEPAD_BUTTON_EAST);
+    return (IsKeyDown(event, SDL_SCANCODE_ESCAPE) && !event.key.repeat) ||
+           IsButtonDown(event, SDL_GAMEPAD_BUTTON_EAST);
   }
 
   bool MenuNavigator::IsKeyOrButtonDown(const SDL_Event& event)
   {
-    return event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    return (event.type == SDL_EVENT_KEY_DOWN && !event.key.repeat) || event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
   }
 
   bool MenuNavigator::IsUp(const SDL_Event& event)

@@ -1,6 +1,7 @@
 // Moving through a menu, shared by every menu screen: Up and Down wrap around and skip
 // disabled widgets (or, for a fixed table, stop at the ends), Return or the gamepad's South
-// button activates, Escape or East goes back; and the screen's modal dialogs, of which one
+// button activates, Escape or East goes back (presses that are meant once never take key
+// repeats; only moving the cursor does); and the screen's modal dialogs, of which one
 // at a time is open.
 #pragma once
 
@@ -56,6 +57,10 @@ namespace Vellmarch
     bool HandleButtonLineNavigation(const SDL_Event& event);
     void MoveUp();
     void MoveDown();
+    // The item under the mouse pointer becomes the selected one, with "select.wav" when the
+    // selection changes; a disabled item of a wrapping menu and any item while a dialog is
+    // open are left alone.
+    void PointAt(int index);
     // The cursor put on an item directly, as a screen that scrolls its rows does.
     void SetCurrentMenuItem(int index);
     // Steps on past disabled widgets in the direction of the move, then plays "select.wav".
@@ -65,9 +70,9 @@ namespace Vellmarch
 
     // Return (not a key repeat) or the gamepad's South button.
     static bool IsActivation(const SDL_Event& event);
-    // Escape or the gamepad's East button.
+    // Escape (not a key repeat) or the gamepad's East button: a held Escape goes back once.
     static bool IsBack(const SDL_Event& event);
-    // Any key press or gamepad button press.
+    // Any key press (not a key repeat) or gamepad button press.
     static bool IsKeyOrButtonDown(const SDL_Event& event);
     // Arrow keys or the D-pad; key repeats count.
     static bool IsUp(const SDL_Event& event);

@@ -4,10 +4,12 @@
 #include "core/StateContext.h"
 #include "framework/Framework.h"
 #include "gui/MenuDrawing.h"
+#include "gui/MenuPointer.h"
 #include "resources/TextureHandle.h"
 #include "text/Font.h"
 #include "text/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vellmarch::SettingsRows
@@ -64,6 +66,37 @@ namespace Vellmarch::SettingsRows
     const float width = WindowWidth(painter);
     RenderPicture(painter, checkbox, checked ? 1 : 0, width * 0.5f + Utils::ScaleSize(columns.checkbox, width),
                   pictureY, tint);
+  }
+
+  void PointRow(MenuPointer& pointer, const Painter& painter, const Columns& columns, int item, float textY,
+                float pictureY, const TextureHandle* arrows)
+  {
+    const float width = WindowWidth(painter);
+    const float height = WindowHeight(painter);
+    const float centre = width * 0.5f;
+    const float lineHeight = static_cast<float>(painter.font.GetLineHeight());
+    // A little room beyond the last picture of the row, whichever it is.
+    const float right = centre + Utils::ScaleSize(std::max(columns.rightArrow, columns.checkbox) + 40.0f, width);
+    const float top = textY - 0.8f * lineHeight;
+    pointer.Add({item, MenuPointer::Part::Item, centre + Utils::ScaleSize(columns.label, width), top, right,
+                 top + lineHeight});
+    if (!arrows)
+      return;
+    // A picture covers twice its scaled size.
+    const float arrowWidth = 2.0f * Utils::ScaleSize(static_cast<float>(arrows->mWidth), width);
+    const float arrowHeight = 2.0f * Utils::ScaleSize(static_cast<float>(arrows->mHeight), height);
+    pointer.AddPicture(item, MenuPointer::Part::LeftArrow, centre + Utils::ScaleSize(columns.leftArrow, width),
+                       pictureY, arrowWidth, arrowHeight);
+    pointer.AddPicture(item, MenuPointer::Part::RightArrow, centre + Utils::ScaleSize(columns.rightArrow, width),
+                       pictureY, arrowWidth, arrowHeight);
+  }
+
+  void PointButton(MenuPointer& pointer, const Painter& painter, const GUI::Widget& widget, const std::string& label,
+                   float offset, float textY, int item)
+  {
+    const float width = WindowWidth(painter);
+    pointer.AddText(item, MenuPointer::Part::Item, painter.font, widget.isActive ? "[ " + label + " ]" : label,
+                    Font::HorizontalAlignment::Center, Utils::ScaleSize(offset, width), textY, width);
   }
 
   void RenderButton(const Painter& painter, const GUI::Widget& widget, const std::string& label, float offset,

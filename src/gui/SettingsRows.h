@@ -13,6 +13,7 @@
 namespace Vellmarch
 {
   class Font;
+  class MenuPointer;
   class Mesh;
   class Program;
   class TextureHandle;
@@ -59,5 +60,13 @@ namespace Vellmarch
     // "[ label ]" when active, centred at the offset, in the widget's colour.
     void RenderButton(const Painter& painter, const GUI::Widget& widget, const std::string& label, float offset,
                       float textY);
+
+    // The row's line for the mouse, from the label to the right end of the row, and its two
+    // arrows on top of it when the row has them (the arrows' texture array).
+    void PointRow(MenuPointer& pointer, const Painter& painter, const Columns& columns, int item, float textY,
+                  float pictureY, const TextureHandle* arrows);
+    // The button's text for the mouse, as RenderButton draws it.
+    void PointButton(MenuPointer& pointer, const Painter& painter, const GUI::Widget& widget, const std::string& label,
+                     float offset, float textY, int item);
   }
 }

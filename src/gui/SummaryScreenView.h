@@ -25,6 +25,10 @@ namespace Vellmarch
     void Render(const std::vector<MenuDrawing::Placeholder>& placeholders = {},
                 const std::vector<std::string>& extraLines = {});
 
+    // The control hints drawn below the lines.
+    void SetHelperID(const std::string& helperID) { mHelperID = helperID; }
+    const std::string& GetHelperID() const { return mHelperID; }
+
     // The section's values in the order of their ids, placeholders not filled in.
     const std::vector<std::string>& GetTexts() const { return mTexts; }
 

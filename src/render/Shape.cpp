@@ -104,7 +104,7 @@ namespace Vellmarch
     Update(delta, SDL_GetPerformanceFrequency());
   }
 
-  void Shape::Update(const unsigned long long& delta, std::uint64_t ticksPerSecond)
+  void Shape::Update(const unsigned long long& delta, std::uint64_t ticksPerSecond, unsigned slidePace)
   {
     const float elapsedSeconds = static_cast<float>(static_cast<double>(delta) / static_cast<double>(ticksPerSecond));
     if (mHasDecal)
@@ -113,7 +113,12 @@ namespace Vellmarch
         throw std::runtime_error("Decal points to nullptr!");
       mDecal->Animate(elapsedSeconds);
     }
-    UpdateMove(elapsedSeconds);
+    AdvanceSlide(delta * slidePace, ticksPerSecond);
+  }
+
+  void Shape::AdvanceSlide(const unsigned long long& delta, std::uint64_t ticksPerSecond)
+  {
+    UpdateMove(static_cast<float>(static_cast<double>(delta) / static_cast<double>(ticksPerSecond)));
   }
 
   void Shape::UpdateMove(float elapsedSeconds)

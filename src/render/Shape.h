@@ -72,9 +72,12 @@ namespace Vellmarch
     void SetDecalReplacementColors(const std::vector<glm::vec3>& colors);
 
     // Advances the decal animation and the slide by one update step of delta counter ticks,
-    // at ticksPerSecond ticks per second (SDL's counter frequency when not given).
+    // at ticksPerSecond ticks per second (SDL's counter frequency when not given). The slide
+    // runs slidePace times faster, as the player's steps do at a faster walking speed.
     void Update(const unsigned long long& delta);
-    void Update(const unsigned long long& delta, std::uint64_t ticksPerSecond);
+    void Update(const unsigned long long& delta, std::uint64_t ticksPerSecond, unsigned slidePace = 1);
+    // Advances only the slide, for a push that starts after this update's motion was made.
+    void AdvanceSlide(const unsigned long long& delta, std::uint64_t ticksPerSecond);
     // Draws every mesh with the main program, which must be in use.
     void Render(const Program& program) const;
 

@@ -21,6 +21,7 @@
 #include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -102,6 +103,15 @@ namespace Vellmarch
 
   bool AudioSettingsState::HandleEvents(const SDL_Event& event)
   {
+    if (MenuPointer::IsPointerEvent(event))
+    {
+      const MenuPointer::Input input = mPointer.Translate(event, *mNavigator);
+      if (input.bar)
+        SetVolumeAt(*input.bar);
+      for (const SDL_Event& key : input.keys)
+        HandleEvents(key);
+      return false;
+    }
     if (mNavigator->HandleMenuEvent(event) == MenuNavigator::Request::Back)
       RequestStateRemoval();
 
@@ -187,7 +197,21 @@ namespace Vellmarch
     const int percent = Percent(volume);
     if (step == 0 || (step < 0 && percent <= 0) || (step > 0 && percent >= 100))
       return;
-    volume = static_cast<float>(percent + step) / 100.0f;
+    SetVolume(percent + step, volume, sliderPosition, music);
+  }
+
+  void AudioSettingsState::SetVolumeAt(const MenuPointer::BarSetting& bar)
+  {
+    const int percent = static_cast<int>(std::lround(bar.fraction * 100.0f));
+    if (bar.item == static_cast<int>(Item::MusicVolume))
+      SetVolume(percent, mEditedMusicVolume, mMusicSliderPosition, true);
+    else if (bar.item == static_cast<int>(Item::SoundEffectsVolume))
+      SetVolume(percent, mEditedSFXVolume, mSFXSliderPosition, false);
+  }
+
+  void AudioSettingsState::SetVolume(int percent, float& volume, int& sliderPosition, bool music)
+  {
+    volume = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
     sliderPosition = SliderPosition(volume);
     if (music)
       SetMixerVolumes(volume, mEditedSFXVolume);
@@ -281,6 +305,7 @@ namespace Vellmarch
     const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
     const SettingsRows::Painter painter{*mContext, *mProgram, mQuadMesh, font};
     glDisable(GL_DEPTH_TEST);
+    mPointer.Clear();
 
     // Five rows and the button line below a blank one, centred in the window.
     const float blockHeight = 7.0f * lineHeight;
@@ -311,6 +336,7 @@ namespace Vellmarch
       case GUI::WidgetType::Selection:
         SettingsRows::RenderLabel(painter, Columns, label, color, textY);
         SettingsRows::RenderSelection(painter, Columns, *mArrowsTexture, mLanguageName, color, pictureY, textY);
+        SettingsRows::PointRow(mPointer, painter, Columns, position, textY, pictureY, mArrowsTexture);
         y += static_cast<float>(font.GetTextHeight(label));
         break;
       case GUI::WidgetType::Checkbox:
@@ -319,21 +345,26 @@ namespace Vellmarch
                                      position == static_cast<int>(Item::Music) ? mEditedMusicEnabled
                                                                                : mEditedSFXEnabled,
                                      std::nullopt, pictureY);
+        SettingsRows::PointRow(mPointer, painter, Columns, position, textY, pictureY, nullptr);
         y += static_cast<float>(font.GetTextHeight(label));
         break;
       case GUI::WidgetType::Scrollbar:
       {
         const bool music = position == static_cast<int>(Item::MusicVolume);
         SettingsRows::RenderLabel(painter, Columns, label, color, textY);
+        SettingsRows::PointRow(mPointer, painter, Columns, position, textY, pictureY, nullptr);
         RenderVolumeBar(music ? mEditedMusicVolume : mEditedSFXVolume,
-                        music ? mMusicSliderPosition : mSFXSliderPosition, widget, pictureY, textY);
+                        music ? mMusicSliderPosition : mSFXSliderPosition, widget, position, pictureY, textY);
         y += static_cast<float>(font.GetTextHeight(label));
         break;
       }
       case GUI::WidgetType::Button:
-        SettingsRows::RenderButton(painter, widget, label,
-                                   widget.id == "OK" ? SettingsRows::OKOffset : SettingsRows::CancelOffset, textY);
+      {
+        const float offset = widget.id == "OK" ? SettingsRows::OKOffset : SettingsRows::CancelOffset;
+        SettingsRows::RenderButton(painter, widget, label, offset, textY);
+        SettingsRows::PointButton(mPointer, painter, widget, label, offset, textY, position);
         break;
+      }
       default:
         break;
       }
@@ -343,7 +374,7 @@ namespace Vellmarch
     glEnable(GL_DEPTH_TEST);
   }
 
-  void AudioSettingsState::RenderVolumeBar(float volume, int sliderPosition, const GUI::Widget& widget,
+  void AudioSettingsState::RenderVolumeBar(float volume, int sliderPosition, const GUI::Widget& widget, int item,
                                            float pictureY, float textY)
   {
     const float width = static_cast<float>(mContext->framework->mWindowWidth);
@@ -360,6 +391,12 @@ namespace Vellmarch
     GUI::RenderTexture(mContext->framework, mProgram.get(), &mQuadMesh, mSlidersTexture, widget.isActive ? 1 : 0,
                        Utils::ScaleSize(static_cast<float>(mSlidersTexture->mWidth), width),
                        Utils::ScaleSize(static_cast<float>(mSlidersTexture->mHeight), height), knobX, pictureY);
+    // The knob's centre runs from 0 % at one end of the track to 100 % at the other.
+    const float trackStart = barX - halfTrack + Utils::ScaleSize(KnobHalfWidth, width);
+    const float trackEnd = trackStart + 2.0f * halfTrack - Utils::ScaleSize(2.0f * KnobHalfWidth, width);
+    const float knobHeight = 2.0f * Utils::ScaleSize(static_cast<float>(mSlidersTexture->mHeight), height);
+    mPointer.Add({item, MenuPointer::Part::Bar, trackStart, pictureY - knobHeight * 0.5f, trackEnd,
+                  pictureY + knobHeight * 0.5f});
 
     Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
     font.RenderText(std::to_string(Percent(volume)) + "%", Font::HorizontalAlignment::None,

@@ -6,6 +6,7 @@
 #include "core/State.h"
 #include "gui/GUI.h"
 #include "gui/MenuNavigator.h"
+#include "gui/MenuPointer.h"
 #include "render/Mesh.h"
 
 #include <memory>
@@ -32,6 +33,8 @@ namespace Vellmarch
 
     const GUI& GetGUI() const { return *mGUI; }
     const MenuNavigator& GetNavigator() const { return *mNavigator; }
+    // Where the items were drawn last, for the mouse.
+    const MenuPointer& GetPointer() const { return mPointer; }
     const std::string& GetMusicFileName() const { return mMusicFileName; }
     const std::string& GetLanguageName() const { return mLanguageName; }
     float GetEditedMusicVolume() const { return mEditedMusicVolume; }
@@ -59,17 +62,22 @@ namespace Vellmarch
     void ToggleSoundEffects();
     // Moves a volume by one percent and lets it be heard at once.
     void ChangeVolume(const SDL_Event& event, float& volume, int& sliderPosition, bool music);
+    // The volume bar's value at the mouse pointer.
+    void SetVolumeAt(const MenuPointer::BarSetting& bar);
+    // Heard at once, as the arrow keys' steps are.
+    void SetVolume(int percent, float& volume, int& sliderPosition, bool music);
     void Confirm();
     void Discard();
     // Resumes the music, or starts the music that was playing when it never started.
     void ResumeOrStartMusic();
     void SetMixerVolumes(float musicVolume, float sfxVolume);
     int SliderPosition(float volume) const;
-    void RenderVolumeBar(float volume, int sliderPosition, const GUI::Widget& widget, float pictureY,
+    void RenderVolumeBar(float volume, int sliderPosition, const GUI::Widget& widget, int item, float pictureY,
                          float textY);
 
     std::unique_ptr<GUI> mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
+    MenuPointer mPointer;
     std::unique_ptr<Program> mProgram;
     Mesh mQuadMesh;
     TextureHandle* mScrollbarTexture = nullptr;

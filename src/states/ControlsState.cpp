@@ -128,6 +128,20 @@ namespace Vellmarch
 
   bool ControlsState::HandleEvents(const SDL_Event& event)
   {
+    if (MenuPointer::IsPointerEvent(event))
+    {
+      const MenuPointer::Input input = mPointer.Translate(event, *mNavigator);
+      // A row pointed at is the action it shows.
+      if (mNavigator->GetCurrentMenuItem() < NumberOfRows)
+        mSelectedAction = mFirstVisibleAction + mNavigator->GetCurrentMenuItem();
+      for (const SDL_Event& key : input.keys)
+        HandleEvents(key);
+      return false;
+    }
+    // A dialog opens on a press, and the repeats of that key must not answer it: the capture
+    // would bind Return or Backspace, and a held Escape would close it and then leave.
+    if (mNavigator->IsModalDialogShown() && event.type == SDL_EVENT_KEY_DOWN && event.key.repeat)
+      return false;
     const bool up = MenuNavigator::IsUp(event);
     const bool down = MenuNavigator::IsDown(event);
     if (!mNavigator->IsModalDialogShown())
@@ -403,6 +417,9 @@ namespace Vellmarch
     const float height = static_cast<float>(framework->mWindowHeight);
     const auto textHeight = [&font](const std::string& text) { return static_cast<float>(font.GetTextHeight(text)); };
     glDisable(GL_DEPTH_TEST);
+    // While a dialog is open only the dialog answers the mouse.
+    mPointer.Clear();
+    const bool pointable = !mNavigator->IsModalDialogShown();
 
     const float selectionWidth = Utils::ScaleSize(static_cast<float>(mSelectionTexture->mWidth), width);
     const float selectionHeight = Utils::ScaleSize(static_cast<float>(mSelectionTexture->mHeight), height);
@@ -439,6 +456,14 @@ namespace Vellmarch
         font.RenderText(BindingText(widget), Font::HorizontalAlignment::Left, Font::VerticalAlignment::None,
                         glm::vec3(width * 0.5f + Utils::ScaleSize(60.0f, width), textY, 0.0f), width, height, color,
                         true);
+        if (pointable)
+        {
+          // The whole row, from the action's name to the end of the binding column.
+          const float top = textY - 0.8f * static_cast<float>(font.GetLineHeight());
+          mPointer.Add({static_cast<int>(position), MenuPointer::Part::Item,
+                        width * 0.5f - Utils::ScaleSize(450.0f, width), top,
+                        width * 0.5f + Utils::ScaleSize(500.0f, width), top + static_cast<float>(font.GetLineHeight())});
+        }
         y += textHeight(name);
       }
       else if (widget.type == GUI::WidgetType::Button)
@@ -451,9 +476,13 @@ namespace Vellmarch
           offset = -Utils::ScaleSize(268.0f, width);
         else if (position > static_cast<std::size_t>(Item::OK))
           offset = Utils::ScaleSize(168.0f, width);
-        font.RenderText(widget.isActive ? "[ " + label + " ]" : label, Font::HorizontalAlignment::Center,
-                        Font::VerticalAlignment::None, glm::vec3(offset, y + Utils::ScaleSize(8.0f, height), 0.0f),
-                        width, height, color, true);
+        const std::string text = widget.isActive ? "[ " + label + " ]" : label;
+        const float textY = y + Utils::ScaleSize(8.0f, height);
+        font.RenderText(text, Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
+                        glm::vec3(offset, textY, 0.0f), width, height, color, true);
+        if (pointable)
+          mPointer.AddText(static_cast<int>(position), MenuPointer::Part::Item, font, text,
+                           Font::HorizontalAlignment::Center, offset, textY, width);
         if (position < static_cast<std::size_t>(Item::OK) || position == static_cast<std::size_t>(Item::Cancel))
           y += textHeight(label);
       }
@@ -479,10 +508,13 @@ namespace Vellmarch
         chosen = "[ " + chosen + " ]";
         (*dialog->buttonSelection == "Yes" ? yesColor : noColor) = MenuDrawing::ActiveItemColor;
       }
+      // A click on a capture dialog cancels it, as Escape does.
+      if (dialog->id != ResetDialogID)
+        mPointer.AddDialog(width, height, SDL_SCANCODE_ESCAPE);
       GUI::RenderModalDialog(framework, mProgram.get(), &mQuadMesh, &font, lines, yesLabel, noLabel, yesColor, noColor,
                              MenuDrawing::DialogTextColor, mModalDialogTexture,
                              Utils::ScaleSize(static_cast<float>(mModalDialogTexture->mWidth), width),
-                             Utils::ScaleSize(static_cast<float>(mModalDialogTexture->mHeight), height));
+                             Utils::ScaleSize(static_cast<float>(mModalDialogTexture->mHeight), height), &mPointer);
     }
     glEnable(GL_DEPTH_TEST);
   }

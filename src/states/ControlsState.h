@@ -9,6 +9,7 @@
 #include "framework/PlayerAction.h"
 #include "gui/GUI.h"
 #include "gui/MenuNavigator.h"
+#include "gui/MenuPointer.h"
 #include "render/Mesh.h"
 
 #include <SDL3/SDL_scancode.h>
@@ -49,6 +50,8 @@ namespace Vellmarch
 
     const GUI& GetGUI() const { return *mGUI; }
     const MenuNavigator& GetNavigator() const { return *mNavigator; }
+    // Where the items were drawn last, for the mouse.
+    const MenuPointer& GetPointer() const { return mPointer; }
     const Utils::PlayerActionMap& GetEditedPlayerActions() const { return mEditedPlayerActions; }
     bool ShowsKeyboardBindings() const { return mShowKeyboardBindings; }
     int GetFirstVisibleAction() const { return mFirstVisibleAction; }
@@ -79,6 +82,7 @@ namespace Vellmarch
     Utils::PlayerActionMap mEditedPlayerActions;
     std::unique_ptr<GUI> mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
+    MenuPointer mPointer;
     std::unique_ptr<Program> mProgram;
     Mesh mQuadMesh;
     TextureHandle* mModalDialogTexture = nullptr;

@@ -81,9 +81,15 @@ namespace Vellmarch
     // below it must not see them either.
     if (!mIsVisible)
       return false;
-    if (event.type == SDL_EVENT_KEY_DOWN && event.key.key == SDLK_V && (event.key.mod & SDL_KMOD_CTRL) != 0)
+    if (event.type == SDL_EVENT_KEY_DOWN && !event.key.repeat && event.key.key == SDLK_V && (event.key.mod & SDL_KMOD_CTRL) != 0)
     {
       PasteLevel();
+      return false;
+    }
+    if (MenuPointer::IsPointerEvent(event))
+    {
+      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
+        HandleEvents(key);
       return false;
     }
     switch (mNavigator->HandleMenuEvent(event))
@@ -187,6 +193,7 @@ namespace Vellmarch
     const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
     const LocalizationManager& texts = *mContext->localizationManager;
     glDisable(GL_DEPTH_TEST);
+    mPointer.Clear();
 
     font.RenderText(texts.GetString(Section, "Title"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
                     glm::vec3(0.0f, 1.5f * lineHeight, 0.0f), width, height, MenuDrawing::TitleColor, true);
@@ -232,9 +239,10 @@ namespace Vellmarch
         const std::string label =
           row.level == PasteRow ? mContext->localizationManager->GetString(Section, "Paste")
                                 : Shown(mLibrary.Files()[row.file].levels[static_cast<std::size_t>(row.level)].title);
-        font.RenderText(widget.isActive ? "[ " + label + " ]" : label, Font::HorizontalAlignment::Center,
-                        Font::VerticalAlignment::None, glm::vec3(0.0f, y, 0.0f), width, height,
-                        MenuDrawing::WidgetColor(widget), true);
+        const std::string text = widget.isActive ? "[ " + label + " ]" : label;
+        font.RenderText(text, Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
+                        glm::vec3(0.0f, y, 0.0f), width, height, MenuDrawing::WidgetColor(widget), true);
+        mPointer.AddText(index, MenuPointer::Part::Item, font, text, Font::HorizontalAlignment::Center, 0.0f, y, width);
         continue;
       }
       font.RenderText(Shown(mLibrary.Files()[row.file].fileName), Font::HorizontalAlignment::Center,

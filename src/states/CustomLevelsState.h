@@ -8,6 +8,7 @@
 #include "core/State.h"
 #include "gui/GUI.h"
 #include "gui/MenuNavigator.h"
+#include "gui/MenuPointer.h"
 #include "render/Mesh.h"
 #include "world/import/CustomLevelLibrary.h"
 #include "world/import/LevelStyle.h"
@@ -49,6 +50,8 @@ namespace Vellmarch
     // The library's messages and those of levels that could not be built when chosen.
     const std::vector<std::string>& GetMessages() const { return mMessages; }
     const MenuNavigator& GetNavigator() const { return *mNavigator; }
+    // Where the items were drawn last, for the mouse.
+    const MenuPointer& GetPointer() const { return mPointer; }
     // The first row drawn, so that the selected row stays in view.
     int FirstVisibleRow(int visibleRows) const;
 
@@ -63,6 +66,7 @@ namespace Vellmarch
     Mesh mQuadMesh;
     GUI mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
+    MenuPointer mPointer;
     CustomLevelLibrary mLibrary;
     std::vector<Row> mRows;
     std::vector<std::string> mMessages;

@@ -1,6 +1,7 @@
 // The game-over screen.
 #include "states/GameOverState.h"
 
+#include "gui/MenuNavigator.h"
 #include "gui/MenuSound.h"
 
 #include <SDL3/SDL_gamepad.h>
@@ -17,10 +18,8 @@ namespace Vellmarch
 
   bool GameOverState::HandleEvents(const SDL_Event& event)
   {
-    const bool confirmed =
-        (event.type == SDL_EVENT_KEY_DOWN && event.key.scancode == SDL_SCANCODE_RETURN) ||
-        (event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && event.gbutton.button == SDL_GAMEPAD_BUTTON_SOUTH);
-    if (confirmed)
+    // Not a key repeat: a held Return confirms one screen, never the one behind it.
+    if (MenuNavigator::IsActivation(event))
     {
       MenuSound::Play(mContext, MenuSound::Selected);
       // The purge destroys the play state below, which writes the save game and the highscore.

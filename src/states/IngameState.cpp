@@ -49,6 +49,12 @@ namespace Vellmarch
 
   bool IngameState::HandleEvents(const SDL_Event& event)
   {
+    if (MenuPointer::IsPointerEvent(event))
+    {
+      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
+        HandleEvents(key);
+      return false;
+    }
     if (mNavigator->IsModalDialogShown())
     {
       UpdateModalDialog(event);
@@ -137,10 +143,12 @@ namespace Vellmarch
     if (mIsVisible)
     {
       Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
-      MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section);
+      mPointer.Clear();
+      MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section, MenuDrawing::ButtonListSpacing, &mPointer);
       GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "IngameScreenHelp", 1.5f);
       if (const GUI::ModalDialog* dialog = mNavigator->GetCurrentModalDialog())
-        MenuDrawing::RenderDialog(*mContext, mProgram.get(), &mQuadMesh, font, mModalDialogTexture, *dialog);
+        MenuDrawing::RenderDialog(*mContext, mProgram.get(), &mQuadMesh, font, mModalDialogTexture, *dialog, {},
+                                  &mPointer);
     }
     glEnable(GL_DEPTH_TEST);
   }

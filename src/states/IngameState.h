@@ -5,6 +5,7 @@
 #include "core/State.h"
 #include "gui/GUI.h"
 #include "gui/MenuNavigator.h"
+#include "gui/MenuPointer.h"
 #include "render/Mesh.h"
 
 #include <memory>
@@ -32,6 +33,8 @@ namespace Vellmarch
 
     const GUI& GetGUI() const { return *mGUI; }
     const MenuNavigator& GetNavigator() const { return *mNavigator; }
+    // Where the items were drawn last, for the mouse.
+    const MenuPointer& GetPointer() const { return mPointer; }
 
   private:
     // The items, by their position in the menu file.
@@ -55,6 +58,7 @@ namespace Vellmarch
     Mesh mBackgroundMesh;
     std::unique_ptr<GUI> mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
+    MenuPointer mPointer;
     TextureHandle* mModalDialogTexture = nullptr;
     TextureHandle* mBackgroundTexture = nullptr;
     bool mIsVisible = true;

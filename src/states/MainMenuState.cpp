@@ -63,6 +63,12 @@ namespace Vellmarch
 
   bool MainMenuState::HandleEvents(const SDL_Event& event)
   {
+    if (MenuPointer::IsPointerEvent(event))
+    {
+      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
+        HandleEvents(key);
+      return false;
+    }
     if (mNavigator->IsModalDialogShown())
     {
       UpdateModalDialog(event);
@@ -185,7 +191,8 @@ namespace Vellmarch
     const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
     glDisable(GL_DEPTH_TEST);
 
-    float y = MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section);
+    mPointer.Clear();
+    float y = MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section, MenuDrawing::ButtonListSpacing, &mPointer);
     Font& smallFont = *mContext->fontManager->GetFont(AuthorFontSize);
     const float smallLineHeight = static_cast<float>(smallFont.GetTextHeight(" "));
     // With eight items a low window would push the authorship line out of sight; the two
@@ -206,7 +213,8 @@ namespace Vellmarch
                                 {{"[HIGHSCORE_PLAYER_NAME]", Shown(mHighscorePlayerName)},
                                  {"[HIGHSCORE_MAP_ID]", Shown(mHighscoreMapID)},
                                  {"[HIGHSCORE_TOTAL_MOVES]", Shown(mHighscoreTotalMoves)},
-                                 {"[HIGHSCORE_TOTAL_PUSHES]", Shown(mHighscoreTotalPushes)}});
+                                 {"[HIGHSCORE_TOTAL_PUSHES]", Shown(mHighscoreTotalPushes)}},
+                                &mPointer);
     glEnable(GL_DEPTH_TEST);
   }
 

@@ -2,6 +2,7 @@
 #include "states/MapCompletedState.h"
 
 #include "core/StateContext.h"
+#include "gui/MenuNavigator.h"
 #include "gui/MenuSound.h"
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
@@ -30,6 +31,8 @@ namespace Vellmarch
     mData.bestMoves = optionalText("BestMoves");
     mData.bestPushes = optionalText("BestPushes");
     mData.newBest = optionalText("NewBest") == "true";
+    // After the last map the game ends, and the hint says so.
+    mView.SetHelperID(optionalText("LastMap") == "true" ? "LastMapCompletedScreenHelp" : "MapCompletedScreenHelp");
     mData.levelName = optionalText("LevelName");
     if (!mData.levelName.empty())
       mLevelView = std::make_unique<SummaryScreenView>(mContext, "CustomLevelCompleted", "MapCompletedScreenHelp");
@@ -59,11 +62,8 @@ namespace Vellmarch
 
   bool MapCompletedState::HandleEvents(const SDL_Event& event)
   {
-    // Key repeats count too: holding Return walks on through the screens.
-    const bool confirmed =
-        (event.type == SDL_EVENT_KEY_DOWN && event.key.scancode == SDL_SCANCODE_RETURN) ||
-        (event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && event.gbutton.button == SDL_GAMEPAD_BUTTON_SOUTH);
-    if (confirmed)
+    // Not a key repeat: a held Return confirms one screen, never the one behind it.
+    if (MenuNavigator::IsActivation(event))
     {
       MenuSound::Play(mContext, MenuSound::Selected);
       RequestStateRemoval();

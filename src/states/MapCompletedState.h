@@ -37,10 +37,12 @@ namespace Vellmarch
     bool Update(const unsigned long long& delta) override;
     void Render() override;
     // Takes "MapID", "Moves" and "Pushes" from the data when there is data, and "Par",
-    // "BestMoves", "BestPushes", "NewBest" and "LevelName" when they are there.
+    // "BestMoves", "BestPushes", "NewBest", "LastMap" and "LevelName" when they are there.
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
 
     const MapCompletedStateData& GetData() const { return mData; }
+    // The control hints shown: the next map, or the end of the game after the last map.
+    const std::string& GetHelperID() const { return mView.GetHelperID(); }
 
     // The lines drawn with the section's lines: the pushes' par, the bests.
     std::string PushesShown() const;

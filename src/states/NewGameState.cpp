@@ -6,6 +6,7 @@
 #include "gui/MenuDrawing.h"
 #include "gui/MenuNavigator.h"
 #include "gui/MenuSound.h"
+#include "gui/NameLetterPicker.h"
 #include "kelJSON/kelJSONStream.h"
 #include "render/Program.h"
 #include "resources/ResourceManager.h"
@@ -14,6 +15,7 @@
 #include "text/FontManager.h"
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
+#include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_gamepad.h>
 #include <SDL3/SDL_keyboard.h>
@@ -22,6 +24,7 @@
 #include <glad/gl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <stdexcept>
 
@@ -34,6 +37,32 @@ namespace Vellmarch
     const std::string Section = "NewGameMenu";
     // Pixels between the field's left edge and the text.
     constexpr float TextFieldMargin = 14.0f;
+
+    // The name of the last game: the save game's, else the highscore's, else none. A file
+    // that cannot be read only costs the suggestion.
+    std::string LastPlayerName()
+    {
+      using Reader = std::string (*)();
+      const std::pair<std::string, Reader> files[] = {
+          {SaveGameFiles::SaveGamePath(), [] { return SaveGameFiles::ReadSaveGame()["PlayerName"].toString(); }},
+          {SaveGameFiles::HighscorePath(), [] { return SaveGameFiles::ReadHighscore().playerName; }}};
+      for (const auto& [path, read] : files)
+      {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+          continue;
+        try
+        {
+          const std::string name = Utils::UTF8ToLatin9(read());
+          if (!name.empty())
+            return name.substr(0, static_cast<std::size_t>(GUI::MaxTextFieldLength));
+        }
+        catch (const std::exception&)
+        {
+        }
+      }
+      return "";
+    }
 
     std::string ColorComponents(const glm::vec4& color)
     {
@@ -52,10 +81,17 @@ namespace Vellmarch
     ResourceManager& resources = *mContext->resourceManager;
     mTextFieldActiveTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "MenuTextfieldActive");
     mTextFieldInactiveTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "MenuTextfieldInactive");
+    mPlayerName = LastPlayerName();
+    mCursorPosition = static_cast<int>(mPlayerName.size());
     SDL_ShowCursor();
   }
 
-  NewGameState::~NewGameState() = default;
+  NewGameState::~NewGameState()
+  {
+    // A purge destroys the screen without Leave; text input must not outlive it.
+    if (mContext->framework && mContext->framework->mWindow)
+      SDL_StopTextInput(mContext->framework->mWindow.get());
+  }
 
   void NewGameState::Enter(std::optional<kelJSON::kelJSONData>)
   {
@@ -83,12 +119,9 @@ namespace Vellmarch
 
   bool NewGameState::HandleEvents(const SDL_Event& event)
   {
-    const bool returnPressed = event.type == SDL_EVENT_KEY_DOWN && event.key.scancode == SDL_SCANCODE_RETURN;
-    const bool southPressed =
-        event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && event.gbutton.button == SDL_GAMEPAD_BUTTON_SOUTH;
-    if (returnPressed || southPressed)
+    if (MenuNavigator::IsActivation(event))
       StartGame();
-    else if (event.type == SDL_EVENT_KEY_DOWN && event.key.scancode == SDL_SCANCODE_ESCAPE)
+    else if (event.type == SDL_EVENT_KEY_DOWN && event.key.scancode == SDL_SCANCODE_ESCAPE && !event.key.repeat)
     {
       MenuSound::Play(mContext, MenuSound::Selected);
       RequestStateRemoval();
@@ -100,6 +133,10 @@ namespace Vellmarch
     GUI::Widget& field = *mGUI->mWidgets.at(0);
     field.isActive = true;
     mGUI->mSelectedWidgetID = field.id;
+    if (NameLetterPicker::Handle(event, mPlayerName, mCursorPosition))
+      mPickingLetters = true;
+    else if (event.type == SDL_EVENT_TEXT_INPUT)
+      mPickingLetters = false;
     mGUI->UpdateTextField(event, mPlayerName, field.id, mCursorPosition);
     return false;
   }
@@ -174,9 +211,31 @@ namespace Vellmarch
                        width * 0.5f, y);
     // The text starts a little inside the picture's frame rather than on it.
     const float left = (width - 2.0f * pictureWidth) * 0.5f + Utils::ScaleSize(TextFieldMargin, width);
+    const float baseline = y - Utils::ScaleSize(6.0f, height);
     font.RenderText(TextFieldText(color, cursorShown), Font::HorizontalAlignment::None, Font::VerticalAlignment::None,
-                    glm::vec3(left, y - Utils::ScaleSize(6.0f, height), 0.0f), pictureWidth, pictureHeight, color,
-                    true);
+                    glm::vec3(left, baseline, 0.0f), pictureWidth, pictureHeight, color, true);
+    if (mPickingLetters && widget.isActive)
+      RenderLetterChoices(font, left, baseline);
     glEnable(GL_DEPTH_TEST);
+  }
+
+  void NewGameState::RenderLetterChoices(Font& font, float left, float baseline)
+  {
+    // The letters that up and down lead to, above and below the place the cursor is on.
+    const auto split = static_cast<std::size_t>(std::clamp(mCursorPosition, 0, static_cast<int>(mPlayerName.size())));
+    const char current = split < mPlayerName.size() ? mPlayerName[split] : ' ';
+    const float x = left + static_cast<float>(font.GetTextWidth(Utils::LiteralText(mPlayerName.substr(0, split)) + "|"));
+    const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
+    const float width = static_cast<float>(mContext->framework->mWindowWidth);
+    const float height = static_cast<float>(mContext->framework->mWindowHeight);
+    const std::vector<std::pair<int, float>> choices = {{+1, baseline - lineHeight}, {-1, baseline + lineHeight}};
+    for (const auto& [direction, choiceY] : choices)
+    {
+      // The gap between two words is a choice too; it shows as a line.
+      const char choice = NameLetterPicker::Turn(current, direction);
+      font.RenderText(Utils::LiteralText(std::string(1, choice == ' ' ? '_' : choice)),
+                      Font::HorizontalAlignment::None, Font::VerticalAlignment::None, glm::vec3(x, choiceY, 0.0f),
+                      width, height, MenuDrawing::ItemColor, true);
+    }
   }
 }

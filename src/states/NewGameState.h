@@ -1,4 +1,5 @@
-// Asks for the player's name and starts a new game at the first map.
+// Asks for the player's name and starts a new game at the first map. The name of the last
+// game is offered; it is typed, or picked letter by letter with the gamepad alone.
 #pragma once
 
 #include "core/State.h"
@@ -32,12 +33,14 @@ namespace Vellmarch
     const std::string& GetPlayerName() const { return mPlayerName; }
     int GetCursorPosition() const { return mCursorPosition; }
     bool IsCursorVisible() const { return mCursorVisible; }
+    bool IsPickingLetters() const { return mPickingLetters; }
 
   private:
     void StartGame();
     // The field's text with the cursor bar at its position.
     std::string TextFieldText(const glm::vec4& color, bool cursorShown) const;
     void RenderTextField(Font& font, const GUI::Widget& widget, float y);
+    void RenderLetterChoices(Font& font, float left, float baseline);
 
     std::unique_ptr<Program> mProgram;
     Mesh mQuadMesh;
@@ -49,5 +52,7 @@ namespace Vellmarch
     int mCursorPosition = 0;
     bool mIsVisible = true;
     bool mCursorVisible = true;
+    // The player picks letters with the D-pad or the arrow keys: the choices are shown.
+    bool mPickingLetters = false;
   };
 }

@@ -62,23 +62,39 @@ namespace Vellmarch
   PlayState::~PlayState()
   {
     if (mMap && !mCustomLevel)
-    {
-      GameProgress progress;
-      progress.mapID = mMap->GetMapID();
-      progress.playerName = mMap->GetPlayer()->mName;
-      progress.totalMoves = mTotalMoves;
-      progress.totalPushes = mTotalPushes;
-      progress.currentMoves = mMap->GetPlayer()->GetMoves();
-      progress.currentPushes = mMap->GetPlayer()->GetPushes();
-      progress.gameCompleted = mCurrentMapID > mNumberOfMaps;
-      SaveGameFiles::WriteOnGameEnd(progress);
-    }
+      SaveGameFiles::WriteOnGameEnd(Progress());
     mContext->framework->StopMusic(true);
     // Nothing may reach the HUD and the map list through the context once they are gone.
     if (mContext->hud == mHUD.get())
       mContext->hud = nullptr;
     if (mContext->mapManager == mMapManager.get())
       mContext->mapManager = nullptr;
+  }
+
+  GameProgress PlayState::Progress() const
+  {
+    GameProgress progress;
+    progress.mapID = mMap->GetMapID();
+    progress.playerName = mMap->GetPlayer()->mName;
+    progress.totalMoves = mTotalMoves;
+    progress.totalPushes = mTotalPushes;
+    progress.currentMoves = mMap->GetPlayer()->GetMoves();
+    progress.currentPushes = mMap->GetPlayer()->GetPushes();
+    progress.gameCompleted = mCurrentMapID > mNumberOfMaps;
+    if (!mMapCompleted || mGameCompleted)
+      return progress;
+    // Solved, with the next map not begun yet: the game already stands at the next map's start.
+    progress.totalMoves += progress.currentMoves;
+    progress.totalPushes += progress.currentPushes;
+    if (mCurrentMapID < mNumberOfMaps)
+    {
+      progress.mapID = mCurrentMapID + 1;
+      progress.currentMoves = 0;
+      progress.currentPushes = 0;
+    }
+    else
+      progress.gameCompleted = true;
+    return progress;
   }
 
   void PlayState::ClearActions()
@@ -123,6 +139,7 @@ namespace Vellmarch
 
   void PlayState::StartMap()
   {
+    ApplyWalkingStyle();
     mMap->GetPlayer()->mMoves = 0;
     mMap->GetPlayer()->mPushes = 0;
     const MusicHandle* music = mContext->resourceManager->GetResource<MusicHandle>(ResourceType::Music, GameMusic);
@@ -142,6 +159,28 @@ namespace Vellmarch
     mHistory = std::make_unique<MoveHistory>();
     mHelp->StartMap(*mMap, *mHUD);
     mMapCompleted = false;
+  }
+
+  void PlayState::ApplyWalkingStyle()
+  {
+    const GameSettings& settings = *mContext->framework->mGameSettings;
+    mMap->SetWalkingStyle({StepPace(settings.stepSpeed), settings.holdToWalk, settings.rememberPress});
+  }
+
+  void PlayState::ReleaseHeldActions()
+  {
+    for (auto& [type, action] : StateManager::mPlayerActions)
+      action.held = false;
+  }
+
+  void PlayState::HoldActions(const SDL_Event& event)
+  {
+    const bool key = event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_KEY_UP;
+    const bool down = event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+    const int input = key ? static_cast<int>(event.key.scancode) : static_cast<int>(event.gbutton.button);
+    for (auto& [type, action] : StateManager::mPlayerActions)
+      if ((key ? action.key : action.button) == input)
+        action.held = down;
   }
 
   void PlayState::ApplyCameraSettings()
@@ -180,9 +219,14 @@ namespace Vellmarch
       ClearActions();
       ResetMap(name, 0, NumberOf(*data, "MapID"));
     }
+    // Back from a screen above: keys let go meanwhile sent their releases there, and the
+    // gameplay settings may have changed. The pointer belongs to the menus only.
+    ReleaseHeldActions();
+    SDL_HideCursor();
     if (!mMap)
       return;
     ApplyCameraSettings();
+    ApplyWalkingStyle();
 
     if (!mMapCompleted)
       return;
@@ -247,6 +291,11 @@ namespace Vellmarch
       for (auto& [type, action] : StateManager::mPlayerActions)
         if (action.key == static_cast<int>(event.key.scancode))
           action.active = true;
+      HoldActions(event);
+      break;
+    case SDL_EVENT_KEY_UP:
+    case SDL_EVENT_GAMEPAD_BUTTON_UP:
+      HoldActions(event);
       break;
     case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
       if (event.gbutton.button == SDL_GAMEPAD_BUTTON_EAST)
@@ -262,6 +311,7 @@ namespace Vellmarch
       for (auto& [type, action] : StateManager::mPlayerActions)
         if (action.button == static_cast<int>(event.gbutton.button))
           action.active = true;
+      HoldActions(event);
       break;
     case SDL_EVENT_WINDOW_MOUSE_ENTER:
       SDL_HideCursor();
@@ -338,7 +388,12 @@ namespace Vellmarch
       if (const auto par = mPars->Find(key))
         text += ", \"Par\": \"" + std::to_string(*par) + "\"";
     }
+    if (!mCustomLevel && mCurrentMapID >= mNumberOfMaps)
+      text += ", \"LastMap\": \"true\"";
     text += " }";
+    // Written now, so no way out of the game from here on loses the solved map.
+    if (!mCustomLevel)
+      SaveGameFiles::WriteOnGameEnd(Progress());
     kelJSON::kelJSONStream stream;
     kelJSON::kelJSONData data;
     if (!stream.Tokenization(text) || !stream.ParseJSONContents(data))
@@ -370,13 +425,26 @@ namespace Vellmarch
     mHistory->BeforeUpdate(*mMap);
     const bool restart = mMap->Update(StateManager::mPlayerActions, delta);
     mHistory->AfterUpdate(*mMap);
+    if (!restart)
+      ContinueMoving(delta);
     mHelp->Update();
-    if (restart)
+    // A restart asked in the update that completes the map comes too late to undo it.
+    if (restart && mMap->MapCompleted())
+      ClearActions();
+    else if (restart)
     {
       ClearActions();
       ResetMap(mMap->GetPlayer()->mName, 0, mCurrentMapID);
     }
     return true;
+  }
+
+  void PlayState::ContinueMoving(const unsigned long long& delta)
+  {
+    // The step that has just ended is filed; a step that follows it at once gets its own record.
+    mHistory->NoteStartPose(*mMap);
+    if (mMap->ContinueMoving(StateManager::mPlayerActions, delta))
+      mHistory->AfterUpdate(*mMap);
   }
 
   void PlayState::PrepareSurfaceProgram(const Program& program) const

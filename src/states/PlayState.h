@@ -9,6 +9,7 @@
 #include "core/State.h"
 #include "kelJSON/kelJSONData.h"
 #include "states/PlayShortcuts.h"
+#include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_timer.h>
 
@@ -70,8 +71,18 @@ namespace Vellmarch
 
   private:
     static void ClearActions();
+    // Where the game stands, as the save game and the highscore keep it; a solved map whose
+    // screen is still shown counts as done.
+    GameProgress Progress() const;
     // The map's camera follows the field of view setting and the window's shape.
     void ApplyCameraSettings();
+    // The walking speed, hold to walk and remember one press of the gameplay settings.
+    void ApplyWalkingStyle();
+    // Follows the player's held movement keys and buttons.
+    void HoldActions(const SDL_Event& event);
+    static void ReleaseHeldActions();
+    // Walks on without a pause when a step ends and the walking style asks for more.
+    void ContinueMoving(const unsigned long long& delta);
     void OpenIngameMenu();
     // A custom level's map, built from the document of the state data.
     void LoadCustomMap(const unsigned long long& elapsed);

@@ -50,6 +50,12 @@ namespace Vellmarch
 
   bool SettingsState::HandleEvents(const SDL_Event& event)
   {
+    if (MenuPointer::IsPointerEvent(event))
+    {
+      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
+        HandleEvents(key);
+      return false;
+    }
     const MenuNavigator::Request request = mNavigator->HandleMenuEvent(event);
     if (request == MenuNavigator::Request::Back)
       RequestStateRemoval();
@@ -75,6 +81,12 @@ namespace Vellmarch
       MenuSound::Play(mContext, MenuSound::Selected);
       RequestStateCreation(StateTypes::AudioSettings, MusicData(mMusicFileName));
     }
+    // Menu files from before the gameplay settings have no fourth item.
+    else if (mGUI->mWidgets.size() > static_cast<std::size_t>(Item::Gameplay) && isSelected(Item::Gameplay))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      RequestStateCreation(StateTypes::GameplaySettings);
+    }
     return false;
   }
 
@@ -90,7 +102,8 @@ namespace Vellmarch
       return;
     Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
     glDisable(GL_DEPTH_TEST);
-    MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section, Spacing);
+    mPointer.Clear();
+    MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section, Spacing, &mPointer);
     GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "SettingsMenuScreenHelp", 1.5f);
     glEnable(GL_DEPTH_TEST);
   }

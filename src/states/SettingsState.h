@@ -6,6 +6,7 @@
 #include "core/State.h"
 #include "gui/GUI.h"
 #include "gui/MenuNavigator.h"
+#include "gui/MenuPointer.h"
 #include "render/Mesh.h"
 
 #include <memory>
@@ -32,6 +33,8 @@ namespace Vellmarch
 
     const GUI& GetGUI() const { return *mGUI; }
     const MenuNavigator& GetNavigator() const { return *mNavigator; }
+    // Where the items were drawn last, for the mouse.
+    const MenuPointer& GetPointer() const { return mPointer; }
     const std::string& GetMusicFileName() const { return mMusicFileName; }
     bool IsVisible() const { return mIsVisible; }
 
@@ -41,13 +44,15 @@ namespace Vellmarch
     {
       Controls = 0,
       Video = 1,
-      Audio = 2
+      Audio = 2,
+      Gameplay = 3
     };
 
     std::unique_ptr<Program> mProgram;
     Mesh mQuadMesh;
     std::unique_ptr<GUI> mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
+    MenuPointer mPointer;
     std::string mMusicFileName;
     bool mIsVisible = true;
   };

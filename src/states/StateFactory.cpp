@@ -6,6 +6,7 @@
 #include "states/CreditsState.h"
 #include "states/CustomLevelsState.h"
 #include "states/GameOverState.h"
+#include "states/GameplaySettingsState.h"
 #include "states/IngameState.h"
 #include "states/MainMenuState.h"
 #include "states/MapCompletedState.h"
@@ -44,6 +45,8 @@ namespace Vellmarch
       return std::make_unique<GameOverState>(manager, context);
     case StateTypes::CustomLevels:
       return std::make_unique<CustomLevelsState>(manager, context);
+    case StateTypes::GameplaySettings:
+      return std::make_unique<GameplaySettingsState>(manager, context);
     default:
       return nullptr;
     }

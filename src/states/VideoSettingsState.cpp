@@ -148,6 +148,12 @@ namespace Vellmarch
 
   bool VideoSettingsState::HandleEvents(const SDL_Event& event)
   {
+    if (MenuPointer::IsPointerEvent(event))
+    {
+      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
+        HandleEvents(key);
+      return false;
+    }
     if (mNavigator->HandleMenuEvent(event) == MenuNavigator::Request::Back)
       RequestStateRemoval();
 
@@ -294,6 +300,7 @@ namespace Vellmarch
     const float blankHeight = static_cast<float>(font.GetTextHeight(" "));
     const SettingsRows::Painter painter{*mContext, *mProgram, mQuadMesh, font};
     glDisable(GL_DEPTH_TEST);
+    mPointer.Clear();
 
     const float rowsHeight = static_cast<float>(mGUI->mWidgets.size()) *
                              (Utils::ScaleSize(static_cast<float>(mArrowsTexture->mHeight), height) + blankHeight);
@@ -319,18 +326,24 @@ namespace Vellmarch
         SettingsRows::RenderLabel(painter, Columns, label, color, textY);
         if (position < 3)
           SettingsRows::RenderSelection(painter, Columns, *mArrowsTexture, *values[position], color, pictureY, textY);
+        SettingsRows::PointRow(mPointer, painter, Columns, static_cast<int>(position), textY, pictureY,
+                               mArrowsTexture);
         y += static_cast<float>(font.GetTextHeight(label));
         break;
       case GUI::WidgetType::Checkbox:
         SettingsRows::RenderLabel(painter, Columns, label, color, textY);
         if (position >= 3 && position < 6)
           SettingsRows::RenderCheckbox(painter, Columns, *mCheckboxTexture, *flags[position - 3], color, pictureY);
+        SettingsRows::PointRow(mPointer, painter, Columns, static_cast<int>(position), textY, pictureY, nullptr);
         y += static_cast<float>(font.GetTextHeight(label));
         break;
       case GUI::WidgetType::Button:
-        SettingsRows::RenderButton(painter, widget, label,
-                                   widget.id == "OK" ? SettingsRows::OKOffset : SettingsRows::CancelOffset, textY);
+      {
+        const float offset = widget.id == "OK" ? SettingsRows::OKOffset : SettingsRows::CancelOffset;
+        SettingsRows::RenderButton(painter, widget, label, offset, textY);
+        SettingsRows::PointButton(mPointer, painter, widget, label, offset, textY, static_cast<int>(position));
         break;
+      }
       default:
         break;
       }

@@ -6,6 +6,7 @@
 #include "core/State.h"
 #include "gui/GUI.h"
 #include "gui/MenuNavigator.h"
+#include "gui/MenuPointer.h"
 #include "render/Mesh.h"
 #include "states/DisplayModeChoice.h"
 
@@ -40,6 +41,8 @@ namespace Vellmarch
 
     const GUI& GetGUI() const { return *mGUI; }
     const MenuNavigator& GetNavigator() const { return *mNavigator; }
+    // Where the items were drawn last, for the mouse.
+    const MenuPointer& GetPointer() const { return mPointer; }
     const std::vector<SDL_DisplayMode>& GetDisplayModes() const { return mDisplayModes; }
     const std::vector<int>& GetRefreshRates() const { return mRefreshRates; }
     const std::string& GetResolutionText() const { return mResolutionText; }
@@ -77,6 +80,7 @@ namespace Vellmarch
     std::vector<int> mRefreshRates;
     std::unique_ptr<GUI> mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
+    MenuPointer mPointer;
     std::unique_ptr<Program> mProgram;
     Mesh mQuadMesh;
     TextureHandle* mCheckboxTexture = nullptr;

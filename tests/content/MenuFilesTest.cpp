@@ -51,7 +51,9 @@ const std::vector<MenuCase> Menus = {
     {"main_menu.json", "MainMenu", {"Button", "Button", "Button", "Button", "Button", "Button", "Button"}, {}},
     {"new_game_menu.json", "NewGameMenu", {"TextField"}, {}},
     {"ingame_menu.json", "IngameMenu", {"Button", "Button", "Button", "Button"}, {}},
-    {"settings_menu.json", "SettingsMenu", {"Button", "Button", "Button"}, {}},
+    {"settings_menu.json", "SettingsMenu", {"Button", "Button", "Button", "Button"}, {{3, "Gameplay"}}},
+    {"gameplay_settings_menu.json", "GameplaySettingsMenu", {"Selection", "Checkbox", "Checkbox", "Button", "Button"},
+     {{3, "OK"}, {4, "Cancel"}}, 5},
     {"audio_settings_menu.json", "AudioSettingsMenu",
      {"Selection", "Checkbox", "Checkbox", "Scrollbar", "Scrollbar", "Button", "Button"}, {{5, "OK"}, {6, "Cancel"}}},
     {"video_settings_menu.json", "VideoSettingsMenu",
@@ -80,7 +82,7 @@ const std::vector<DialogCase> Dialogs = {
 const std::vector<std::string> HelperScreens = {
     "MainMenuScreenHelp", "NewGameMenuScreenHelp", "IngameScreenHelp", "SettingsMenuScreenHelp",
     "AudioSettingsMenuScreenHelp", "VideoSettingsMenuScreenHelp", "ControlsMenuScreenHelp",
-    "MapCompletedScreenHelp", "GameOverScreenHelp"};
+    "MapCompletedScreenHelp", "LastMapCompletedScreenHelp", "GameOverScreenHelp", "GameplaySettingsMenuScreenHelp"};
 
 bool HasText(const Sections& sections, const std::string& section, const std::string& id)
 {
@@ -156,6 +158,9 @@ TEST(MenuFiles, EveryLabelExistsInEveryLanguage)
         for (const std::string id : {"Action", "Keyboard", "Controller", "InvalidKey", "ControllerBindings", "KeyboardBindings"})
             EXPECT_TRUE(HasText(sections, "ControlsMenu", id)) << id;
         EXPECT_TRUE(HasText(sections, "MainMenu", "Version"));
+        // The gameplay settings name each step speed by its name in the settings file.
+        for (const std::string speed : {"Normal", "Fast", "VeryFast"})
+            EXPECT_TRUE(HasText(sections, "GameplaySettingsMenu", speed)) << speed;
     }
 }
 

@@ -9,6 +9,11 @@ with real key presses, from a folder that holds a copy of data/.
   play_through.py continue --game BIN --data DIR --work DIR
       Starts again in the folder the new game left: Continue, finish the saved
       map, quit, and check the files again.
+  play_through.py held-keys --game BIN --data DIR --work DIR
+      A fresh folder, with the X server's key repeat on: Escape held in a sub-menu
+      and during play leaves or opens one screen only; the mouse points at and
+      clicks menu items; "hold to walk", switched on in the gameplay settings, walks
+      the first map to its end on one key-down and one key-up.
 
 Screenshots and the game's output are left in WORK/artifacts.
 """
@@ -382,7 +387,9 @@ def read_config(work):
 
 def expect_default_config(work):
     config = read_config(work)
-    check(set(config) == {"Audio", "Controls", "Video"}, "config.ini sections: %s" % sorted(config))
+    check(set(config) == {"Audio", "Controls", "Video", "Gameplay"}, "config.ini sections: %s" % sorted(config))
+    check(config["Gameplay"] == {"StepSpeed": "Normal", "HoldToWalk": "false", "RememberPress": "false"},
+          "config.ini gameplay: %s" % config["Gameplay"])
     check(config["Audio"].get("LanguageID") == "english", "config.ini language: %s" % config["Audio"])
     check(config["Video"].get("Width") == "1280" and config["Video"].get("Height") == "768",
           "config.ini video: %s" % config["Video"])
@@ -513,9 +520,151 @@ def continue_game(screen, game, data, work):
         check(ini.read() == config_before, "config.ini changed although no setting was touched")
 
 
+GREYED_OUT = (64, 64, 64)
+
+
+def text_bands(picture):
+    """The lines of menu text (orange, white or greyed out) as (top, bottom) pixel rows, top
+    down, with whether the line holds white (the selected item)."""
+    width, height = picture.size
+    pixels = picture.load()
+    bands, start, white = [], None, False
+    for y in range(height):
+        row = [pixels[x, y] for x in range(0, width, 2)]
+        text = any(near(ITEM_ORANGE)(*p) or near(GREYED_OUT, 4)(*p) or p == TEXT_WHITE for p in row)
+        if text and start is None:
+            start, white = y, False
+        if text:
+            white = white or any(p == TEXT_WHITE for p in row)
+        if not text and start is not None:
+            bands.append((start, y, white))
+            start = None
+    return bands
+
+
+def selected_band(picture):
+    bands = [band for band in text_bands(picture) if band[2]]
+    check(bands, "no selected (white) menu item")
+    return bands[0]
+
+
+def hold(run, key, seconds):
+    """A real held key: the X server sends its repeats while it is down."""
+    trace("hold %s for %.1f s" % (key, seconds))
+    run.xdotool("keydown", key)
+    time.sleep(seconds)
+    run.xdotool("keyup", key)
+
+
+def set_key_repeat(display, delay_ms=400, per_second=25):
+    """What `xset r rate 400 25` does, through libX11 itself (xset may not be installed):
+    a held key repeats after the delay, per_second times a second."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    connection = x11.XOpenDisplay(display.encode())
+    check(connection, "cannot open the X display " + display)
+    connection = ctypes.c_void_p(connection)
+    x11.XAutoRepeatOn(connection)
+    use_core_keyboard = 0x0100
+    ok = x11.XkbSetAutoRepeatRate(connection, use_core_keyboard, delay_ms, 1000 // per_second)
+    x11.XSync(connection, 0)
+    x11.XCloseDisplay(connection)
+    check(ok, "the key repeat rate could not be set")
+
+
+def held_keys(screen, game, data, work):
+    prepare_fresh_folder(work, data)
+    set_key_repeat(screen.display)
+
+    def actions(run):
+        # Held Escape in the new-game screen goes back once; the main menu stays.
+        run.press("Return")
+        hold(run, "Escape", 2.0)
+        time.sleep(SETTLE_QUIET)
+        check(run.process.poll() is None, "a held Escape quit the game")
+        expect_main_menu(run.screenshot("after-held-escape"), "main menu after a held Escape")
+
+        # The pointer selects what it is over: the first item is selected now; over the
+        # fourth (Settings) line, that one is, and a click opens it.
+        menu = run.settle()
+        picture = run.grab()
+        items = [band for band in text_bands(picture) if band[0] > selected_band(picture)[0] - 1][:8]
+        check(len(items) >= 4, "the main menu shows %d item lines" % len(items))
+        settings = items[3]
+        left, top = run.bounds[0], run.bounds[1]
+        run.xdotool("mousemove", str(left + SCREEN[0] // 2), str(top + (settings[0] + settings[1]) // 2))
+        run.settle(changed_from=menu)
+        check(selected_band(run.grab())[0] == settings[0], "the item under the pointer is not the selected one")
+        run.screenshot("pointer-on-settings")
+        before = run.grab().tobytes()
+        run.xdotool("click", "1")
+        run.settle(changed_from=before)
+        # The hub opened; its fourth item is the gameplay settings. The pointer leaves the
+        # list so the keys alone choose.
+        run.xdotool("mousemove", str(left + 5), str(top + 5))
+        run.press("Up")
+        run.press("Return")
+        run.screenshot("gameplay-settings")
+        run.press("Down")
+        run.press("Return")  # hold to walk on
+        run.press("Down")
+        run.press("Down")
+        run.press("Return")  # OK
+        hold(run, "Escape", 2.0)  # out of the hub, and no further
+        time.sleep(SETTLE_QUIET)
+        check(run.process.poll() is None, "a held Escape quit the game")
+        expect_main_menu(run.screenshot("main-menu-after-settings"), "main menu after the settings")
+
+        # Map 1 walked on one key-down and one key-up: six steps and two pushes.
+        run.press("Up")
+        run.press("Up")  # New game, from Settings up past the greyed Continue
+        run.press("Return")
+        run.type_text(PLAYER)
+        run.enter_map("Return")
+        trace("keydown w")
+        started = time.monotonic()
+        run.xdotool("keydown", "w")
+        run.wait_for(lambda picture: len(hud_lines(picture)) != 4, "map 1 completed while w was held")
+        walked = time.monotonic() - started
+        run.xdotool("keyup", "w")
+        completed = run.screenshot("held-walk-completed")
+        expect_summary(completed, "map 1 completed by a held key")
+        trace("eight steps in %.1f s" % walked)
+
+        # Escape held in play opens the pause menu once and leaves it open.
+        run.enter_map("Return")
+        hold(run, "Escape", 2.0)
+        time.sleep(SETTLE_QUIET)
+        paused = run.screenshot("held-escape-in-play")
+        check(shows_title(paused), "the pause menu is not open after a held Escape")
+        # The map under the menu keeps moving (its torches burn), so these screens are
+        # waited for by what they show rather than for a still picture.
+        trace("key Escape to resume")
+        run.xdotool("key", "Escape")
+        run.wait_for(lambda picture: len(hud_lines(picture)) == 4, "the game resumed by Escape")
+        trace("key Escape to pause")
+        run.xdotool("key", "Escape")
+        run.wait_for(shows_title, "the pause menu")
+        time.sleep(SETTLE_QUIET)
+        trace("key Up, Return: the main menu")
+        run.xdotool("key", "Up")  # from Resume up wraps to the last item, the main menu
+        time.sleep(SETTLE_QUIET)
+        run.xdotool("key", "Return")
+        run.wait_for(lambda picture: count(picture, near(ITEM_ORANGE)) > 300 and len(hud_lines(picture)) != 4,
+                     "the main menu")
+        run.press("Up")
+        trace("key Return on Quit")
+        run.xdotool("key", "Return")
+        check(run.wait_for_exit() == 0, "the game did not end cleanly")
+
+    play(screen, game, work, "held-keys", actions)
+    config = read_config(work)
+    check(config.get("Gameplay", {}).get("HoldToWalk") == "true", "config.ini gameplay: %s" % config.get("Gameplay"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("run", choices=["new-game", "continue"])
+    parser.add_argument("run", choices=["new-game", "continue", "held-keys"])
     parser.add_argument("--game", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--work", required=True)
@@ -527,7 +676,8 @@ def main():
     screen = VirtualScreen()
     try:
         started = time.monotonic()
-        (new_game if arguments.run == "new-game" else continue_game)(screen, game, data, work)
+        runs = {"new-game": new_game, "continue": continue_game, "held-keys": held_keys}
+        runs[arguments.run](screen, game, data, work)
         print("%s: passed in %.1f s; screenshots in %s" % (arguments.run, time.monotonic() - started,
                                                            os.path.join(work, "artifacts")))
     except Failure as failure:

@@ -217,7 +217,8 @@ TEST_F(SettingsFileTest, SavedFileHasTheGamesExactLayoutAndLoadsBack)
             "[Controls]\r\n1=Key=100,Button=0\r\n2=Key=101,Button=1\r\n3=Key=-1,Button=-1\r\n4=Key=103,Button=3\r\n"
             "5=Key=104,Button=4\r\n6=Key=105,Button=5\r\n7=Key=106,Button=6\r\n"
             "[Video]\r\nWidth=1280\r\nHeight=768\r\nRefreshRate=60\r\nFOV=60\r\nWindowedMode=false\r\n"
-            "VSync=false\r\nShowFPS=false");
+            "VSync=false\r\nShowFPS=false\r\n"
+            "[Gameplay]\r\nStepSpeed=Normal\r\nHoldToWalk=false\r\nRememberPress=false");
 
   Utils::PlayerActionMap reloaded = SevenActions();
   Framework again;
@@ -336,4 +337,94 @@ TEST_F(SettingsFileTest, AFailedSaveKeepsThePreviousFileByteForByte)
   EXPECT_EQ(Save(true), "");
   EXPECT_NE(ReadFile(folder.Path() / "config.ini").find("MusicVolume=0.250000"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "config.ini.tmp"));
+}
+
+TEST_F(SettingsFileTest, BoundKeysAndButtonsOnTheirLimitsLoadAndOnePastIsRefusedEachOnItsOwn)
+{
+  const std::string otherSix = "2=Key=1,Button=1\r\n3=Key=2,Button=2\r\n4=Key=3,Button=3\r\n5=Key=4,Button=4\r\n"
+                               "6=Key=5,Button=5\r\n7=Key=6,Button=6\r\n";
+  const std::string prefix = "Error while loading game settings: ";
+  const struct
+  {
+    const char* control;
+    int key;
+    int button;
+    const char* refusal;
+  } cases[] = {
+      {"Key=512,Button=0", 512, 0, nullptr},
+      {"Key=0,Button=26", 0, 26, nullptr},
+      {"Key=-1,Button=0", -1, 0, nullptr},
+      {"Key=0,Button=-1", 0, -1, nullptr},
+      {"Key=513,Button=0", 0, 0, "Key attribute of control cannot be greater than 512!"},
+      {"Key=0,Button=27", 0, 0, "Button attribute of control cannot be greater than 26!"},
+      {"Key=-2,Button=0", 0, 0, "Key attribute of control cannot be smaller than -1!"},
+      {"Key=0,Button=-2", 0, 0, "Button attribute of control cannot be smaller than -1!"},
+  };
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(entry.control);
+    actions = SevenActions();
+    const std::string error = Load("[Controls]\r\n1=" + std::string(entry.control) + "\r\n" + otherSix);
+    if (entry.refusal)
+    {
+      EXPECT_EQ(error, prefix + entry.refusal);
+      continue;
+    }
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(actions.at(Utils::PlayerActionType::MoveForward).key, entry.key);
+    EXPECT_EQ(actions.at(Utils::PlayerActionType::MoveForward).button, entry.button);
+  }
+}
+
+TEST_F(SettingsFileTest, BoundKeysAndButtonsPastTheirLimitsAreWrittenUnboundEachOnItsOwn)
+{
+  const struct
+  {
+    int key;
+    int button;
+    const char* written;
+  } cases[] = {
+      {512, 0, "1=Key=512,Button=0"}, {513, 0, "1=Key=-1,Button=0"}, {-2, 0, "1=Key=-1,Button=0"},
+      {0, 26, "1=Key=0,Button=26"},   {0, 27, "1=Key=0,Button=-1"},  {0, -2, "1=Key=0,Button=-1"},
+  };
+  Load(std::nullopt);
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(entry.written);
+    actions = SevenActions();
+    actions.at(Utils::PlayerActionType::MoveForward).key = entry.key;
+    actions.at(Utils::PlayerActionType::MoveForward).button = entry.button;
+    Save(true);
+    const std::string controls = ControlsOf(ReadFile(folder.Path() / "config.ini"));
+    EXPECT_EQ(controls.substr(0, controls.find("\r\n")), entry.written);
+  }
+}
+
+TEST_F(SettingsFileTest, GameplaySettingsSurviveARestartAndAnOldFileReadsAsTheDefaults)
+{
+  ASSERT_EQ(Load(std::string(SevenControls) + "[Video]\r\nFOV=90\r\n"), "");
+  EXPECT_EQ(Settings().stepSpeed, StepSpeed::Normal);
+  EXPECT_FALSE(Settings().holdToWalk);
+  EXPECT_FALSE(Settings().rememberPress);
+
+  for (const StepSpeed speed : StepSpeeds)
+  {
+    SCOPED_TRACE(StepSpeedName(speed));
+    framework.mGameSettings->stepSpeed = speed;
+    framework.mGameSettings->holdToWalk = speed != StepSpeed::Fast;
+    framework.mGameSettings->rememberPress = speed != StepSpeed::Normal;
+    Save(true);
+    Framework again;
+    Utils::PlayerActionMap reloaded = SevenActions();
+    again.LoadGameSettings(reloaded);
+    EXPECT_EQ(again.mGameSettings->stepSpeed, speed);
+    EXPECT_EQ(again.mGameSettings->holdToWalk, speed != StepSpeed::Fast);
+    EXPECT_EQ(again.mGameSettings->rememberPress, speed != StepSpeed::Normal);
+    EXPECT_EQ(again.mGameSettings->fov, 90) << "the other sections are kept";
+  }
+
+  // Words the game does not know fall back to the defaults, as other settings do.
+  ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nStepSpeed=Warp\r\nHoldToWalk=yes\r\n"), "");
+  EXPECT_EQ(Settings().stepSpeed, StepSpeed::Normal);
+  EXPECT_FALSE(Settings().holdToWalk);
 }

@@ -108,3 +108,59 @@ TEST_F(TextFieldTest, OnlyTheSelectedFieldIsEdited)
   Edit(Typed("a"));
   EXPECT_TRUE(text.empty()) << "no field is selected while a dialog is open";
 }
+
+TEST_F(TextFieldTest, BackspaceAndDeleteAtTheStartTheMiddleAndTheEnd)
+{
+  const struct
+  {
+    SDL_Scancode key;
+    int cursorBefore;
+    const char* text;
+    int cursor;
+  } cases[] = {
+      {SDL_SCANCODE_BACKSPACE, 0, "abc", 0}, {SDL_SCANCODE_BACKSPACE, 1, "bc", 0}, {SDL_SCANCODE_BACKSPACE, 2, "ac", 1},
+      {SDL_SCANCODE_BACKSPACE, 3, "ab", 2},  {SDL_SCANCODE_DELETE, 0, "bc", 0},    {SDL_SCANCODE_DELETE, 1, "ac", 1},
+      {SDL_SCANCODE_DELETE, 2, "ab", 2},     {SDL_SCANCODE_DELETE, 3, "abc", 3},
+  };
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(std::string(SDL_GetScancodeName(entry.key)) + " at " + std::to_string(entry.cursorBefore));
+    text = "abc";
+    cursor = entry.cursorBefore;
+    Edit(Key(entry.key));
+    EXPECT_EQ(text, entry.text);
+    EXPECT_EQ(cursor, entry.cursor);
+  }
+}
+
+TEST_F(TextFieldTest, TheCursorMovesWithinTheTextOnly)
+{
+  Edit(Typed("abc"));
+  ASSERT_EQ(cursor, 3);
+  const struct
+  {
+    SDL_Scancode key;
+    int cursor;
+  } steps[] = {
+      {SDL_SCANCODE_RIGHT, 3}, {SDL_SCANCODE_LEFT, 2}, {SDL_SCANCODE_LEFT, 1}, {SDL_SCANCODE_LEFT, 0},
+      {SDL_SCANCODE_LEFT, 0},  {SDL_SCANCODE_RIGHT, 1}, {SDL_SCANCODE_END, 3}, {SDL_SCANCODE_HOME, 0},
+  };
+  for (const auto& step : steps)
+  {
+    Edit(Key(step.key));
+    EXPECT_EQ(cursor, step.cursor) << SDL_GetScancodeName(step.key);
+  }
+  // Typed at the cursor, moved to the front: the letters go in before the rest.
+  Edit(Typed("xy"));
+  EXPECT_EQ(text, "xyabc");
+  EXPECT_EQ(cursor, 2);
+  Edit(Key(SDL_SCANCODE_DELETE));
+  Edit(Key(SDL_SCANCODE_BACKSPACE));
+  EXPECT_EQ(text, "xbc");
+  EXPECT_EQ(cursor, 1);
+  // A cursor left outside the text by its owner is brought back before the edit.
+  cursor = 9;
+  Edit(Key(SDL_SCANCODE_BACKSPACE));
+  EXPECT_EQ(text, "xb");
+  EXPECT_EQ(cursor, 2);
+}

@@ -32,7 +32,8 @@ namespace
     AudioSettingsState& OpenAudio(const std::string& music = "theme.ogg")
     {
       OpenSettings(music);
-      services.KeyDown(SDL_SCANCODE_UP);
+      services.KeyDown(SDL_SCANCODE_DOWN);
+      services.KeyDown(SDL_SCANCODE_DOWN);
       services.KeyDown(SDL_SCANCODE_RETURN);
       return Newest<AudioSettingsState>();
     }
@@ -281,7 +282,8 @@ TEST_F(AudioSettingsOutputTest, TheMusicFallsSilentAtVolumeZeroAndComesBackWithC
   services.GetFramework().PlayMusic(music->mMusic.get(), false);
   services.Manager().RequestStateCreation(StateTypes::Settings, MusicData("theme.ogg"));
   services.Manager().ProcessPendingStateRequests();
-  services.KeyDown(SDL_SCANCODE_UP);
+  services.KeyDown(SDL_SCANCODE_DOWN);
+  services.KeyDown(SDL_SCANCODE_DOWN);
   services.KeyDown(SDL_SCANCODE_RETURN);
   // Only the music is listened to, not the menu's own sounds.
   const auto press = [this](SDL_Scancode key, int times, bool repeat = false) {

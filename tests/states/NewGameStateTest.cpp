@@ -1,10 +1,16 @@
 // Name entry: typed UTF-8 kept as Latin-9, the name handed to the play state, going back,
-// text input only while the screen is on top, and the blinking cursor.
+// text input only while the screen is on top however it goes, the blinking cursor, and the
+// name of the last game offered.
 #include "StateTestSupport.h"
 
 #include "states/NewGameState.h"
+#include "text/Utils.h"
+#include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_keyboard.h>
+
+#include <fstream>
+#include <functional>
 
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
@@ -70,7 +76,9 @@ TEST_F(NewGameTest, ABlankNameStartsNothing)
 
   services.TextInput("A");
   services.KeyDown(SDL_SCANCODE_RETURN, true);
-  EXPECT_EQ(log.created.back(), StateTypes::Play) << "a held Return starts as soon as there is a name";
+  EXPECT_EQ(log.created.back(), StateTypes::NewGame) << "a held Return's repeats start nothing";
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(log.created.back(), StateTypes::Play) << "a fresh press with a name starts the game";
 }
 
 TEST_F(NewGameTest, EscapeGoesBackWithASoundTheEastButtonWithout)
@@ -102,4 +110,67 @@ TEST_F(NewGameTest, TheCursorBlinksOncePerSecond)
   EXPECT_FALSE(screen->IsCursorVisible());
   services.Update(4 * hundredth);
   EXPECT_TRUE(screen->IsCursorVisible());
+}
+
+TEST(NewGameNameTest, TheFieldOffersTheNameOfTheLastGame)
+{
+  const auto progress = [](const char* name)
+  {
+    GameProgress game;
+    game.mapID = 2;
+    game.playerName = name;
+    game.totalMoves = 10;
+    game.totalPushes = 3;
+    return game;
+  };
+  const struct
+  {
+    const char* name;
+    std::function<void()> write;
+    const char* offered;
+  } cases[] = {
+      {"no files", [] {}, ""},
+      {"a save game", [&] { SaveGameFiles::WriteOnGameEnd(progress("Zo\\u00eb")); }, "Zo\xEB"},
+      {"only a highscore",
+       [&] { SaveGameFiles::WriteDocument(SaveGameFiles::HighscorePath(), SaveGameFiles::HighscoreDocument(progress("Kim"))); },
+       "Kim"},
+      {"a damaged save game and a highscore",
+       [&]
+       {
+         SaveGameFiles::WriteDocument(SaveGameFiles::HighscorePath(), SaveGameFiles::HighscoreDocument(progress("Kim")));
+         std::ofstream(SaveGameFiles::SaveGamePath(), std::ios::binary) << "garbage";
+       },
+       "Kim"},
+      {"a name too long for the field", [&] { SaveGameFiles::WriteOnGameEnd(progress("Abcdefghijklmnopqrstuvwxyz")); },
+       "Abcdefghijklmnopqr"},
+  };
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(entry.name);
+    StandInLog log;
+    GameServices services{1280, 720, RecordingFactory(log)};
+    SaveGameFiles::FolderHoldsFile(Utils::SaveGameFilePath, Utils::SaveGameFileName);
+    SaveGameFiles::FolderHoldsFile(Utils::HighscoreFilePath, Utils::HighscoreFileName);
+    entry.write();
+    services.Start(StateTypes::MainMenu);
+    services.KeyDown(SDL_SCANCODE_RETURN);
+    const auto* screen = dynamic_cast<NewGameState*>(log.built.back());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetPlayerName(), entry.offered);
+    EXPECT_EQ(screen->GetCursorPosition(), static_cast<int>(std::string(entry.offered).size()));
+  }
+}
+
+TEST_F(NewGameTest, TextInputStopsHoweverTheScreenGoes)
+{
+  SDL_Window* window = services.GetFramework().mWindow.get();
+  EXPECT_TRUE(SDL_TextInputActive(window));
+  services.KeyDown(SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(SDL_TextInputActive(window)) << "back to the main menu";
+
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  ASSERT_TRUE(SDL_TextInputActive(window));
+  services.Manager().RequestStatePurge();
+  services.Manager().ProcessPendingStateRequests();
+  EXPECT_FALSE(SDL_TextInputActive(window)) << "purged with the whole stack";
 }

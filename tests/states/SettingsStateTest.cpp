@@ -15,6 +15,7 @@ namespace
   constexpr int MainMenuSettings = 3;
   constexpr int Controls = 0;
   constexpr int Audio = 2;
+  constexpr int Gameplay = 3;
 
   class SettingsHubTest : public SettingsMenuTest
   {
@@ -53,13 +54,16 @@ TEST_F(SettingsHubTest, EachItemOpensItsMenuAndTheHubHidesMeanwhile)
   KeepHub();
   EXPECT_EQ(Hub().GetMusicFileName(), "ingame.ogg");
   services.KeyDown(SDL_SCANCODE_UP);
-  EXPECT_EQ(Hub().GetNavigator().GetCurrentMenuItem(), Audio) << "Up on the first item wraps";
+  EXPECT_EQ(Hub().GetNavigator().GetCurrentMenuItem(), Gameplay) << "Up on the first item wraps";
 
   const struct
   {
     int item;
     StateTypes opens;
-  } items[] = {{Controls, StateTypes::Controls}, {1, StateTypes::VideoSettings}, {Audio, StateTypes::AudioSettings}};
+  } items[] = {{Controls, StateTypes::Controls},
+               {1, StateTypes::VideoSettings},
+               {Audio, StateTypes::AudioSettings},
+               {Gameplay, StateTypes::GameplaySettings}};
   for (const auto& entry : items)
   {
     MoveTo(Hub(), entry.item);
@@ -82,7 +86,8 @@ TEST_F(SettingsHubTest, HeldDownMovesOnEveryRepeat)
 {
   OpenSettings();
   KeepHub();
-  for (int press = 0; press < 4; ++press)
+  // Around the four items and on to the second.
+  for (int press = 0; press < 5; ++press)
     services.KeyDown(SDL_SCANCODE_DOWN, press > 0);
   EXPECT_EQ(Hub().GetNavigator().GetCurrentMenuItem(), 1);
   EXPECT_EQ(Hub().GetGUI().mSelectedWidgetID, "Video");

@@ -36,9 +36,11 @@ namespace Vellmarch::Test
   public:
     StandInState(StateManager* manager, StateContext* context, StandInLog& log) : State(manager, context), mLog(log) {}
 
-    bool HandleEvents(const SDL_Event&) override
+    // Releases are not counted: every press the tests make comes with one.
+    bool HandleEvents(const SDL_Event& event) override
     {
-      ++mLog.events;
+      if (event.type != SDL_EVENT_KEY_UP && event.type != SDL_EVENT_GAMEPAD_BUTTON_UP)
+        ++mLog.events;
       return true;
     }
     bool Update(const unsigned long long&) override

@@ -91,6 +91,9 @@ TEST_F(SummaryScreenTest, MapCompletedFreezesThePlayStateAndReturnsToIt)
 
   SilenceSounds();
   services.KeyDown(SDL_SCANCODE_RETURN, true);
+  EXPECT_FALSE(SoundPlaying()) << "a repeat of a Return held since before confirms nothing";
+  EXPECT_EQ(log.entered.size(), 1u);
+  services.KeyDown(SDL_SCANCODE_RETURN);
   EXPECT_TRUE(SoundPlaying());
   EXPECT_EQ(log.entered.size(), 2u) << "the play state is on top again";
   services.KeyDown(SDL_SCANCODE_RETURN, true);

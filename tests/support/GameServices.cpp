@@ -88,15 +88,96 @@ namespace Vellmarch::Test
     event.key.scancode = scancode;
     event.key.down = true;
     event.key.repeat = repeat;
+    try
+    {
+      Send(event);
+    }
+    catch (...)
+    {
+      // A screen that failed to open leaves the key let go all the same.
+      KeyUp(scancode);
+      throw;
+    }
+    if (!repeat)
+      KeyUp(scancode);
+  }
+
+  void GameServices::KeyHold(SDL_Scancode scancode)
+  {
+    SDL_Event event{};
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.scancode = scancode;
+    event.key.down = true;
+    Send(event);
+  }
+
+  void GameServices::KeyUp(SDL_Scancode scancode)
+  {
+    SDL_Event event{};
+    event.type = SDL_EVENT_KEY_UP;
+    event.key.scancode = scancode;
     Send(event);
   }
 
   void GameServices::ButtonDown(SDL_GamepadButton button)
   {
+    ButtonHold(button);
+    ButtonUp(button);
+  }
+
+  void GameServices::ButtonHold(SDL_GamepadButton button)
+  {
     SDL_Event event{};
     event.type = SDL_EVENT_GAMEPAD_BUTTON_DOWN;
     event.gbutton.button = static_cast<Uint8>(button);
     event.gbutton.down = true;
+    Send(event);
+  }
+
+  void GameServices::ButtonUp(SDL_GamepadButton button)
+  {
+    SDL_Event event{};
+    event.type = SDL_EVENT_GAMEPAD_BUTTON_UP;
+    event.gbutton.button = static_cast<Uint8>(button);
+    Send(event);
+  }
+
+  void GameServices::MouseMove(float x, float y, bool leftHeld)
+  {
+    SDL_Event event{};
+    event.type = SDL_EVENT_MOUSE_MOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
+    Send(event);
+  }
+
+  void GameServices::MouseButton(float x, float y, bool down)
+  {
+    SDL_Event event{};
+    event.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.down = down;
+    event.button.x = x;
+    event.button.y = y;
+    Send(event);
+  }
+
+  void GameServices::Click(float x, float y)
+  {
+    MouseMove(x, y);
+    MouseButton(x, y, true);
+    MouseButton(x, y, false);
+  }
+
+  void GameServices::Wheel(float x, float y, float steps)
+  {
+    MouseMove(x, y);
+    SDL_Event event{};
+    event.type = SDL_EVENT_MOUSE_WHEEL;
+    event.wheel.y = steps;
+    event.wheel.mouse_x = x;
+    event.wheel.mouse_y = y;
     Send(event);
   }
 

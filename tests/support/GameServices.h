@@ -43,8 +43,21 @@ namespace Vellmarch::Test
     // Creates the state on an empty stack (as the game does at start-up).
     void Start(StateTypes type);
     void Send(const SDL_Event& event) { mStateManager->HandleEvents(event); }
+    // A press: the key goes down and comes up again. A repeat is only the key-down event a
+    // held key sends again.
     void KeyDown(SDL_Scancode scancode, bool repeat = false);
+    // The key goes down and stays down until KeyUp.
+    void KeyHold(SDL_Scancode scancode);
+    void KeyUp(SDL_Scancode scancode);
+    // A press of the button: down and up again.
     void ButtonDown(SDL_GamepadButton button);
+    void ButtonHold(SDL_GamepadButton button);
+    void ButtonUp(SDL_GamepadButton button);
+    // The mouse in window pixels; buttons and wheel where the pointer is.
+    void MouseMove(float x, float y, bool leftHeld = false);
+    void Click(float x, float y);
+    void MouseButton(float x, float y, bool down);
+    void Wheel(float x, float y, float steps);
     // The text must outlive the call only.
     void TextInput(const char* utf8);
     // Hands every event in SDL's queue to the state manager; answers how many there were.

@@ -10,6 +10,7 @@
 #include "render/Vertex.h"
 #include "world/map/MapHandler.h"
 #include "world/map/PointLight.h"
+#include "world/play/WalkingStyle.h"
 #include "world/rules/PushRule.h"
 
 #include <SDL3/SDL_timer.h>
@@ -114,6 +115,13 @@ namespace Vellmarch
 
     // One game update (MapUpdate.cpp); true when the player asked to restart the map.
     bool Update(Utils::PlayerActionMap& actions, const unsigned long long& elapsed);
+    // After Update, in the same game update: when a step or turn has just ended, starts the
+    // remembered or held movement the walking style allows, so walking on leaves no pause.
+    // True when a new step or turn began.
+    bool ContinueMoving(Utils::PlayerActionMap& actions, const unsigned long long& elapsed);
+    // The pace applies to the player and to the blocks it pushes alike.
+    void SetWalkingStyle(const WalkingStyle& style);
+    const WalkingStyle& GetWalkingStyle() const { return mWalkingStyle; }
     bool MapCompleted() const { return mCompleted; }
     // Starts the slide of the wall or block at (x, y) towards (newX, newY).
     void MoveWall(std::int32_t x, std::int32_t y, std::int32_t newX, std::int32_t newY, ShapeDirection direction);
@@ -178,6 +186,7 @@ namespace Vellmarch
     std::unique_ptr<MapHandler> mMapHandler;
     std::vector<std::vector<bool>> mBlockingGrids;
     std::unique_ptr<Player> mPlayer;
+    WalkingStyle mWalkingStyle;
     std::vector<Sector> mSectors;
     std::vector<std::uint32_t> mVisibleSectors;
     std::vector<std::unique_ptr<Shape>> mFloors;

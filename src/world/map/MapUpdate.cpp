@@ -8,17 +8,20 @@
 #include "resources/ResourceManager.h"
 #include "resources/SoundHandle.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace Vellmarch
 {
   bool Map::Update(Utils::PlayerActionMap& actions, const unsigned long long& elapsed)
   {
-    const bool restart = mPlayer->Update(actions, elapsed);
+    // A faster pace is more of the same motion per update: steps and slides keep together.
+    const unsigned long long paced = elapsed * mWalkingStyle.pace;
+    const bool restart = mPlayer->Update(actions, paced);
     RefreshVisibleSectors();
     for (const auto& wall : mWalls)
     {
-      wall->Update(elapsed, mTicksPerSecond);
+      wall->Update(elapsed, mTicksPerSecond, mWalkingStyle.pace);
       if (wall->mMoveState == Shape::MoveState::Finished)
         FinishMove(*wall);
     }
@@ -27,6 +30,29 @@ namespace Vellmarch
     for (auto& [type, action] : actions)
       action.active = false;
     return restart;
+  }
+
+  bool Map::ContinueMoving(Utils::PlayerActionMap& actions, const unsigned long long& elapsed)
+  {
+    if (mCompleted)
+      return false;
+    const unsigned long long paced = elapsed * mWalkingStyle.pace;
+    if (!mPlayer->ContinueMoving(actions, paced))
+      return false;
+    RefreshVisibleSectors();
+    // A block pushed by the new step slides from this update on, as the player does; the
+    // other blocks have had this update's motion already.
+    for (const auto& wall : mWalls)
+      if (wall->mMoveState == Shape::MoveState::Start)
+        wall->AdvanceSlide(paced, mTicksPerSecond);
+    return true;
+  }
+
+  void Map::SetWalkingStyle(const WalkingStyle& style)
+  {
+    mWalkingStyle = style;
+    mWalkingStyle.pace = std::max(style.pace, 1u);
+    mPlayer->SetWalkingStyle(mWalkingStyle);
   }
 
   void Map::MoveWall(std::int32_t x, std::int32_t y, std::int32_t newX, std::int32_t newY, ShapeDirection direction)

@@ -81,6 +81,11 @@ namespace Vellmarch
         to.push_back(std::move(from.back()));
         from.pop_back();
       }
+    NoteStartPose(map);
+  }
+
+  void MoveHistory::NoteStartPose(const Map& map)
+  {
     mPoseBeforeUpdate = PoseOf(map);
   }
 

@@ -24,6 +24,9 @@ namespace Vellmarch
     // Before the map's update: carries out the waiting requests if the map is at rest, and
     // notes the pose a step starting in this update begins from.
     void BeforeUpdate(Map& map);
+    // Notes the pose a step starting now begins from, as BeforeUpdate does, for a step that
+    // follows the last one within the same update.
+    void NoteStartPose(const Map& map);
     // After the map's update: opens a record when a step began, files it when all is still.
     void AfterUpdate(const Map& map);
 

@@ -20,6 +20,11 @@ namespace Vellmarch
     constexpr double AnimationSpeed = 1.5;
     constexpr float QuarterTurn = 90.0f;
 
+    // The actions a press can be remembered for or held down for, in the order they are tried.
+    constexpr std::array<PlayerActionType, 6> MovementActions{
+        PlayerActionType::MoveForward, PlayerActionType::MoveBackward, PlayerActionType::StrafeLeft,
+        PlayerActionType::StrafeRight, PlayerActionType::TurnLeft,     PlayerActionType::TurnRight};
+
     // The cell ahead for each facing direction.
     constexpr std::array<int, 4> AheadX{0, 1, 0, -1};
     constexpr std::array<int, 4> AheadZ{1, 0, -1, 0};
@@ -70,11 +75,65 @@ namespace Vellmarch
     return (mCameraDir % 4 + 4) % 4;
   }
 
+  float Player::StepOfTicks(const unsigned long long& elapsed) const
+  {
+    return static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(mTicksPerSecond) * AnimationSpeed);
+  }
+
   void Player::UpdatePosition(Utils::PlayerActionMap& actions, const unsigned long long& elapsed)
   {
-    const auto step = static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(mTicksPerSecond) *
-                                         AnimationSpeed);
+    const bool busy = mMovementState != PlayerMovementState::Idle;
+    Act(actions, StepOfTicks(elapsed));
+    RememberPress(actions);
+    mMovementEnded = busy && mMovementState == PlayerMovementState::Idle;
+  }
 
+  void Player::RememberPress(const Utils::PlayerActionMap& actions)
+  {
+    if (!mWalkingStyle.rememberPress)
+      return;
+    // Every movement flag still up was pressed while the player was busy: the rules of the
+    // update carry out all the others or drop them.
+    for (const auto type : MovementActions)
+      if (actions.at(type).active)
+      {
+        mRememberedPress = type;
+        return;
+      }
+  }
+
+  std::optional<PlayerActionType> Player::NextMovement(const Utils::PlayerActionMap& actions) const
+  {
+    if (mRememberedPress)
+      return mRememberedPress;
+    if (!mWalkingStyle.holdToWalk)
+      return std::nullopt;
+    for (const auto type : MovementActions)
+      if (actions.at(type).held)
+        return type;
+    return std::nullopt;
+  }
+
+  bool Player::ContinueMoving(Utils::PlayerActionMap& actions, const unsigned long long& elapsed)
+  {
+    if (!mMovementEnded)
+      return false;
+    mMovementEnded = false;
+    const std::optional<PlayerActionType> next = NextMovement(actions);
+    mRememberedPress.reset();
+    if (!next)
+      return false;
+    // Only the chosen movement acts; whatever else is up was the update's to carry out.
+    for (auto& [type, action] : actions)
+      action.active = type == *next;
+    Act(actions, StepOfTicks(elapsed));
+    actions.at(*next).active = false;
+    mCamera.SetPosition(mPosition);
+    return mMovementState != PlayerMovementState::Idle;
+  }
+
+  void Player::Act(Utils::PlayerActionMap& actions, float step)
+  {
     Utils::PlayerAction& turnLeft = actions.at(PlayerActionType::TurnLeft);
     if (turnLeft.active && mMovementState == PlayerMovementState::Idle)
     {

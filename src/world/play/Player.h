@@ -5,10 +5,12 @@
 
 #include "framework/PlayerAction.h"
 #include "render/Camera.h"
+#include "world/play/WalkingStyle.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Vellmarch
@@ -50,6 +52,13 @@ namespace Vellmarch
     void UpdatePosition(Utils::PlayerActionMap& actions, const unsigned long long& elapsed);
     // UpdatePosition, then the camera follows; true when the player asks for a restart.
     bool Update(Utils::PlayerActionMap& actions, const unsigned long long& elapsed);
+    // Right after an update in which a step or turn ended: starts the remembered press or,
+    // with hold to walk, the held movement, and advances it by elapsed. True when it began.
+    bool ContinueMoving(Utils::PlayerActionMap& actions, const unsigned long long& elapsed);
+    // Only hold to walk and remember one press are the player's; the pace is the map's.
+    void SetWalkingStyle(const WalkingStyle& style) { mWalkingStyle = style; }
+    // The movement press waiting for the current step or turn to end.
+    std::optional<Utils::PlayerActionType> GetRememberedPress() const { return mRememberedPress; }
 
     // Set by the play state.
     std::string mName = "John";
@@ -74,6 +83,13 @@ namespace Vellmarch
       int dz = 0;
     };
 
+    // Turns and steps for the actions that are active: the rules of one update.
+    void Act(Utils::PlayerActionMap& actions, float step);
+    // Keeps a movement press that could not be carried out because the player was busy.
+    void RememberPress(const Utils::PlayerActionMap& actions);
+    // What to do next without a new press: the remembered press, else a held movement.
+    std::optional<Utils::PlayerActionType> NextMovement(const Utils::PlayerActionMap& actions) const;
+    float StepOfTicks(const unsigned long long& elapsed) const;
     void StartTurn(float delta, signed char newDirection);
     void UpdateTurn(float step);
     void TryStepAction(Utils::PlayerActionMap& actions, Utils::PlayerActionType type, PlayerMovementState kind);
@@ -100,5 +116,9 @@ namespace Vellmarch
     Animation mWalking;
     Animation mStrafing;
     Animation mTurning;
+    WalkingStyle mWalkingStyle;
+    std::optional<Utils::PlayerActionType> mRememberedPress;
+    // A step or turn ended in the last update and nothing new began.
+    bool mMovementEnded = false;
   };
 }

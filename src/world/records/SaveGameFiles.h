@@ -47,7 +47,8 @@ namespace Vellmarch
     kelJSON::kelJSONData HighscoreDocument(const GameProgress& progress);
 
     // The save game always; the highscore once a map with moves and pushes was completed.
-    // Failures are dropped: the game goes on and the previous files stay as they were.
+    // Written when a map is completed and again when the game ends. Failures are dropped:
+    // the game goes on and the previous files stay as they were.
     void WriteOnGameEnd(const GameProgress& progress);
 
     // Writes the document as BSON next to the path, flushes it to the disk and renames it

@@ -1,0 +1,69 @@
+// The gameplay settings: how fast a step or a turn runs (Normal 2/3 s, Fast 1/3 s, Very
+// fast 1/6 s), whether holding a movement key keeps walking, and whether a movement press
+// during a step is carried out when it ends. "OK" stores and writes them; they reach a game
+// in play as soon as it goes on.
+#pragma once
+
+#include "core/State.h"
+#include "framework/GameSettings.h"
+#include "gui/GUI.h"
+#include "gui/MenuNavigator.h"
+#include "gui/MenuPointer.h"
+#include "render/Mesh.h"
+
+#include <memory>
+#include <string>
+
+namespace Vellmarch
+{
+  class Program;
+  class TextureHandle;
+
+  class GameplaySettingsState : public State
+  {
+  public:
+    static const std::string MenuFile;
+
+    // Throws when the menu file cannot be read or lacks one of the five widgets.
+    GameplaySettingsState(StateManager* stateManager, StateContext* context);
+    ~GameplaySettingsState() override;
+
+    bool HandleEvents(const SDL_Event& event) override;
+    bool Update(const unsigned long long& delta) override;
+    void Render() override;
+
+    const GUI& GetGUI() const { return *mGUI; }
+    const MenuNavigator& GetNavigator() const { return *mNavigator; }
+    const MenuPointer& GetPointer() const { return mPointer; }
+    StepSpeed GetEditedStepSpeed() const { return mEditedStepSpeed; }
+    bool GetEditedHoldToWalk() const { return mEditedHoldToWalk; }
+    bool GetEditedRememberPress() const { return mEditedRememberPress; }
+
+  private:
+    // The widgets, by their position in the menu file.
+    enum class Item : int
+    {
+      StepSpeed = 0,
+      HoldToWalk = 1,
+      RememberPress = 2,
+      OK = 3,
+      Cancel = 4
+    };
+    static constexpr int NumberOfItems = 5;
+
+    void HandleItem(Item item, const SDL_Event& event);
+    void ChangeStepSpeed(int step);
+    void Confirm();
+
+    std::unique_ptr<GUI> mGUI;
+    std::unique_ptr<MenuNavigator> mNavigator;
+    MenuPointer mPointer;
+    std::unique_ptr<Program> mProgram;
+    Mesh mQuadMesh;
+    TextureHandle* mCheckboxTexture = nullptr;
+    TextureHandle* mArrowsTexture = nullptr;
+    StepSpeed mEditedStepSpeed = StepSpeed::Normal;
+    bool mEditedHoldToWalk = false;
+    bool mEditedRememberPress = false;
+  };
+}
