@@ -2,6 +2,8 @@
 // - start-up: from the start of the process to the first presented frame of the main menu;
 // - peak memory: Continue into the largest shipped map and play the solver's moves through
 //   the real event path, one frame drawn per move, until the map is completed.
+// - the plan: draw calls of the minimap and the frame cost of the plan view against the plain
+//   frame, on the largest shipped map and on a generated 256 x 256 room.
 // The game runs in a scratch folder that links the game's data, so its settings, save game
 // and highscore stay out of the source tree. Needs no display: SDL's offscreen driver with
 // Mesa's software renderer, silent audio.
@@ -9,10 +11,15 @@
 
 #include "core/Game.h"
 #include "core/MainLoop.h"
+#include "core/StateContext.h"
 #include "core/StateManager.h"
 #include "kelJSON/kelJSONStream.h"
 #include "text/Utils.h"
+#include "world/import/LevelConverter.h"
+#include "world/import/LevelStyle.h"
+#include "world/import/LevelText.h"
 #include "world/records/SaveGameFiles.h"
+#include "world/view/HUD.h"
 
 #include "Board.h"
 #include "Direction.h"
@@ -20,6 +27,7 @@
 #include "Solver.h"
 
 #include <SDL3/SDL.h>
+#include <glad/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +36,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -245,6 +254,86 @@ namespace
     return 0;
   }
 
+  // A walled room of side cells with a row of blocks and goals, as a level file writes it.
+  std::string RoomLevel(int side)
+  {
+    std::string text;
+    for (int y = 0; y < side; ++y)
+    {
+      std::string row(static_cast<std::size_t>(side), ' ');
+      row.front() = row.back() = '#';
+      if (y == 0 || y == side - 1)
+        row.assign(static_cast<std::size_t>(side), '#');
+      else if (y == side / 2)
+        row.replace(2, 5, "@$.$.");
+      text += row + "\n";
+    }
+    return text;
+  }
+
+  kelJSON::kelJSONData PlayData(const std::string& text)
+  {
+    kelJSON::kelJSONData data;
+    if (!kelJSON::kelJSONStream().ParseContent(text, data))
+      throw std::runtime_error("the play state's data cannot be read");
+    return data;
+  }
+
+  // The median milliseconds of drawing frames, with all of OpenGL's work done.
+  double FrameMilliseconds(const std::function<void()>& draw, int frames)
+  {
+    std::vector<double> times;
+    for (int frame = 0; frame < frames + 3; ++frame)
+    {
+      const std::int64_t start = MonotonicNanoseconds();
+      draw();
+      glFinish();
+      if (frame >= 3)
+        times.push_back(static_cast<double>(MonotonicNanoseconds() - start) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  }
+
+  // The play state on the shipped map, then on the generated room: what the plan costs, in
+  // whole frames on the shipped map and in the HUD's own drawing on both.
+  int PlanChild(unsigned shippedID)
+  {
+    Game game;
+    game.Init();
+    const std::string room =
+      R"({"State": "CustomLevel", "ContentKey": "bench", "MapDocument": )" +
+      LevelConverter::Convert(LevelText::Parse(RoomLevel(TextLevel::MaxSide), "room.txt").levels.at(0),
+                              LevelStyle::Load(LevelStyle::DefaultPath)) +
+      "}";
+    const std::pair<std::string, std::string> levels[] = {
+      {"shipped", R"({"State": "NewGame", "MapID": )" + std::to_string(shippedID) +
+                    R"(, "PlayerName": "bench", "TotalMoves": 0, "TotalPushes": 0})"},
+      {"room", room}};
+    for (const auto& [name, data] : levels)
+    {
+      game.States().RequestStatePurge();
+      game.States().RequestStateCreation(StateTypes::Play, PlayData(data));
+      game.States().ProcessPendingStateRequests();
+      HUD& hud = *game.Context().hud;
+      const auto frame = [&] { game.States().Render(); };
+      const auto overlay = [&] { hud.RenderUI(&game.States()); };
+      for (const bool shown : {false, true})
+      {
+        hud.SetPlanShown(shown);
+        const char* view = shown ? "plan" : "plain";
+        if (name == "shipped")
+          std::fprintf(stderr, "%s.%s.frame=%.2f\n", name.c_str(), view, FrameMilliseconds(frame, 30));
+        std::fprintf(stderr, "%s.%s.hud=%.2f\n", name.c_str(), view, FrameMilliseconds(overlay, 30));
+      }
+      std::fprintf(stderr, "%s.minimapcalls=%u\n%s.plancalls=%u\n", name.c_str(), hud.MinimapDrawCalls(),
+                   name.c_str(), hud.PlanViewDrawCalls());
+    }
+    game.States().RequestStatePurge();
+    game.States().ProcessPendingStateRequests();
+    return 0;
+  }
+
   // --- In the parent.
 
   struct LargestMap
@@ -345,6 +434,29 @@ namespace
   }
 }
 
+namespace
+{
+  void MeasurePlan(const ScratchFolder& folder)
+  {
+    const LargestMap largest = FindLargestShippedMap();
+    std::int64_t start = 0;
+    const ChildResult result = RunChild({"plan-child", folder.Path().string(), std::to_string(largest.id)}, start);
+    const std::pair<std::string, std::string> levels[] = {{"shipped", largest.name}, {"room", "256 x 256 room"}};
+    for (const auto& [key, name] : levels)
+    {
+      const int calls = std::stoi(Reported(result.reported, key + ".minimapcalls"));
+      Bench::Row("plan", "minimap draw calls a frame, " + name, std::to_string(calls), "<= 3", calls <= 3);
+      Bench::Row("plan", "plan view draw calls a frame, " + name, Reported(result.reported, key + ".plancalls"));
+      Bench::Row("plan", "median HUD drawing, " + name + ", plain / with the plan view",
+                 Reported(result.reported, key + ".plain.hud") + " / " + Reported(result.reported, key + ".plan.hud") +
+                   " ms");
+    }
+    Bench::Row("plan", "median frame, " + largest.name + ", plain / with the plan view",
+               Reported(result.reported, "shipped.plain.frame") + " / " +
+                 Reported(result.reported, "shipped.plan.frame") + " ms");
+  }
+}
+
 int main(int argc, char** argv)
 {
   try
@@ -356,6 +468,11 @@ int main(int argc, char** argv)
     {
       fs::current_path(argv[2]);
       return StartUpChild();
+    }
+    if (mode == "plan-child" && argc == 4)
+    {
+      fs::current_path(argv[2]);
+      return PlanChild(static_cast<unsigned>(std::stoul(argv[3])));
     }
     if (mode == "play-child" && argc == 6)
     {
@@ -372,6 +489,8 @@ int main(int argc, char** argv)
       MeasureStartUp(folder);
     if (mode.empty() || mode == "memory")
       MeasurePlay(folder);
+    if (mode.empty() || mode == "plan")
+      MeasurePlan(folder);
     return 0;
   }
   catch (const std::exception& error)

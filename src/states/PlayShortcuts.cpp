@@ -45,6 +45,8 @@ namespace Vellmarch
         return PlayShortcut::Hint;
       case SDL_SCANCODE_F12:
         return PlayShortcut::Screenshot;
+      case SDL_SCANCODE_TAB:
+        return PlayShortcut::Plan;
       default:
         return std::nullopt;
       }
@@ -62,6 +64,8 @@ namespace Vellmarch
         return PlayShortcut::Redo;
       case SDL_GAMEPAD_BUTTON_LEFT_STICK:
         return PlayShortcut::Hint;
+      case SDL_GAMEPAD_BUTTON_RIGHT_STICK:
+        return PlayShortcut::Plan;
       default:
         return std::nullopt;
       }

@@ -136,6 +136,8 @@ namespace Vellmarch
     mMap->GetPlayer()->mName = std::move(name);
     auto hud = std::make_unique<HUD>(mContext, mMap);
     hud->Init();
+    // A restart keeps the plan open; a new map after the completed screen starts without it.
+    hud->SetPlanShown(IsPlanShown());
     mHUD = std::move(hud);
     mContext->hud = mHUD.get();
     mHistory = std::make_unique<MoveHistory>();
@@ -212,8 +214,21 @@ namespace Vellmarch
       mGameCompleted = true;
   }
 
+  bool PlayState::IsPlanShown() const
+  {
+    return mHUD && mHUD->IsPlanShown();
+  }
+
+  void PlayState::ShowPlan(bool shown)
+  {
+    if (mHUD)
+      mHUD->SetPlanShown(shown);
+  }
+
   void PlayState::OpenIngameMenu()
   {
+    // The plan is never drawn under a menu.
+    ShowPlan(false);
     if (mCustomLevel)
     {
       kelJSON::kelJSONData data;
@@ -235,7 +250,10 @@ namespace Vellmarch
         break;
       if (event.key.scancode == SDL_SCANCODE_ESCAPE)
       {
-        OpenIngameMenu();
+        if (IsPlanShown())
+          ShowPlan(false);
+        else
+          OpenIngameMenu();
         break;
       }
       if (const auto shortcut = ShortcutOf(event, StateManager::mPlayerActions))
@@ -250,7 +268,10 @@ namespace Vellmarch
     case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
       if (event.gbutton.button == SDL_GAMEPAD_BUTTON_EAST)
       {
-        OpenIngameMenu();
+        if (IsPlanShown())
+          ShowPlan(false);
+        else
+          OpenIngameMenu();
         break;
       }
       if (const auto shortcut = ShortcutOf(event, StateManager::mPlayerActions))
@@ -295,6 +316,9 @@ namespace Vellmarch
       break;
     case PlayShortcut::Screenshot:
       mScreenshotAsked = true;
+      break;
+    case PlayShortcut::Plan:
+      ShowPlan(!IsPlanShown());
       break;
     }
   }
@@ -381,6 +405,7 @@ namespace Vellmarch
   void PlayState::HandMapToCompletedScreen()
   {
     mMapCompleted = true;
+    ShowPlan(false);
     // The map is solved: a hint still searching has nothing left to tell.
     mHintSearch.reset();
     mHintAsked = false;
@@ -417,6 +442,7 @@ namespace Vellmarch
         HandMapToCompletedScreen();
       else
       {
+        ShowPlan(false);
         mGameOverRequested = true;
         RequestStateCreation(StateTypes::GameOver);
         SDL_ShowCursor();

@@ -62,6 +62,8 @@ namespace Vellmarch
     // How long a hint may search; the default suits a player, tests shorten it.
     void SetHintTimeLimit(std::chrono::milliseconds limit) { mHintTimeLimit = limit; }
     bool IsHintSearching() const { return mHintAsked || mHintSearch != nullptr; }
+    // The whole level from above, over the view; play goes on while it is shown.
+    bool IsPlanShown() const;
     // The search under way, or null.
     HintSearch* GetHintSearch() const { return mHintSearch.get(); }
     // The key under which the current map keeps its bests and its par: a shipped map's file
@@ -73,6 +75,7 @@ namespace Vellmarch
     // The map's camera follows the field of view setting and the window's shape.
     void ApplyCameraSettings();
     void OpenIngameMenu();
+    void ShowPlan(bool shown);
     // A custom level's map, built from the document of the state data.
     void LoadCustomMap(const unsigned long long& elapsed);
     // Counters at zero and the game music, for every map start.
