@@ -3,7 +3,9 @@
 // - peak memory: Continue into the largest shipped map and play the solver's moves through
 //   the real event path, one frame drawn per move, until the map is completed.
 // - the plan: draw calls of the minimap and the frame cost of the plan view against the plain
-//   frame, on the largest shipped map and on a generated 256 x 256 room.
+//   frame, on the largest shipped map and on a generated 256 x 256 room;
+// - the dead-block check after a push on the largest shipped map and on a generated 100 x 100
+//   maze with 40 blocks: once per map its dead cells, then each check, median and slowest.
 // The game runs in a scratch folder that links the game's data, so its settings, save game
 // and highscore stay out of the source tree. Needs no display: SDL's offscreen driver with
 // Mesa's software renderer, silent audio.
@@ -18,6 +20,8 @@
 #include "world/import/LevelConverter.h"
 #include "world/import/LevelStyle.h"
 #include "world/import/LevelText.h"
+#include "world/map/Map.h"
+#include "world/play/DeadBlockCheck.h"
 #include "world/records/SaveGameFiles.h"
 #include "world/view/HUD.h"
 
@@ -37,6 +41,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -295,6 +300,119 @@ namespace
     return times[times.size() / 2];
   }
 
+  // A maze of 1-wide corridors, opened up in places, with blocks and goals on its floor, as a
+  // level file writes it; the same every run.
+  std::string MazeLevel(int side, int blocks)
+  {
+    std::vector<std::string> rows(static_cast<std::size_t>(side), std::string(static_cast<std::size_t>(side), '#'));
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % below;
+    };
+    // Carved from (1, 1) through the odd cells, two cells a step.
+    std::vector<std::pair<int, int>> open{{1, 1}};
+    rows[1][1] = ' ';
+    while (!open.empty())
+    {
+      const auto [x, y] = open.back();
+      std::vector<std::pair<int, int>> ways;
+      for (const auto& [dx, dy] : {std::pair{2, 0}, {-2, 0}, {0, 2}, {0, -2}})
+        if (x + dx > 0 && x + dx < side - 1 && y + dy > 0 && y + dy < side - 1 &&
+            rows[static_cast<std::size_t>(y + dy)][static_cast<std::size_t>(x + dx)] == '#')
+          ways.emplace_back(dx, dy);
+      if (ways.empty())
+      {
+        open.pop_back();
+        continue;
+      }
+      const auto [dx, dy] = ways[next(static_cast<std::uint32_t>(ways.size()))];
+      rows[static_cast<std::size_t>(y + dy / 2)][static_cast<std::size_t>(x + dx / 2)] = ' ';
+      rows[static_cast<std::size_t>(y + dy)][static_cast<std::size_t>(x + dx)] = ' ';
+      open.emplace_back(x + dx, y + dy);
+    }
+    // Walls between two corridors opened: loops and small halls, no sealed pockets.
+    for (int wall = 0; wall < side * side / 12; ++wall)
+    {
+      const std::size_t x = 2 + next(static_cast<std::uint32_t>(side - 4));
+      const std::size_t y = 2 + next(static_cast<std::uint32_t>(side - 4));
+      if ((rows[y][x - 1] == ' ' && rows[y][x + 1] == ' ') || (rows[y - 1][x] == ' ' && rows[y + 1][x] == ' '))
+        rows[y][x] = ' ';
+    }
+    const auto place = [&](char what) {
+      for (;;)
+      {
+        char& cell = rows[1 + next(static_cast<std::uint32_t>(side - 2))][1 + next(static_cast<std::uint32_t>(side - 2))];
+        if (cell == ' ')
+        {
+          cell = what;
+          return;
+        }
+      }
+    };
+    place('@');
+    for (int block = 0; block < blocks; ++block)
+    {
+      place('$');
+      place('.');
+    }
+    std::string text;
+    for (const std::string& row : rows)
+      text += row + "\n";
+    return text;
+  }
+
+  // The dead-block check on a map: its making, then a check as after every push.
+  void MeasureDeadBlockCheck(const char* name, const Map& map)
+  {
+    const std::int64_t made = MonotonicNanoseconds();
+    const DeadBlockCheck check(map);
+    std::fprintf(stderr, "%s.deadmake=%.2f\n", name, static_cast<double>(MonotonicNanoseconds() - made) / 1e6);
+    const glm::vec3& eye = map.GetPlayer()->GetPosition();
+    const glm::ivec2 player(static_cast<int>(eye.x), static_cast<int>(eye.z));
+    std::vector<double> times;
+    for (int run = 0; run < 200; ++run)
+    {
+      const std::int64_t start = MonotonicNanoseconds();
+      const std::vector<glm::ivec2> dead = check.DeadBlocks(map, player);
+      times.push_back(static_cast<double>(MonotonicNanoseconds() - start) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::fprintf(stderr, "%s.deadmedian=%.3f\n%s.deadslowest=%.3f\n", name, times[times.size() / 2], name,
+                 times.back());
+  }
+
+  int DeadBlockChild(unsigned shippedID)
+  {
+    Game game;
+    game.Init();
+    StateContext& context = game.Context();
+    Utils::PlayerActionMap& actions = StateManager::mPlayerActions;
+    kelJSON::kelJSONData list;
+    if (!kelJSON::kelJSONStream().ParseFile("data/base/maplist.json", list, kelJSON::kelJSONType::JSON))
+      throw std::runtime_error("could not read the map list");
+    const kelJSON::kelJSONData& entry = list[shippedID - 1];
+    Map shipped(&context);
+    if (!shipped.LoadFromFile(shippedID, entry["FilePath"].toString() + entry["FileName"].toString(),
+                              entry["SourceFilePath"].toString(), context.resourceManager, actions, 0))
+      throw std::runtime_error("the shipped map did not load");
+    MeasureDeadBlockCheck("shipped", shipped);
+
+    const LevelTextFile maze = LevelText::Parse(MazeLevel(100, 40), "maze.txt");
+    if (maze.levels.empty())
+      throw std::runtime_error("the generated maze was refused");
+    kelJSON::kelJSONData document;
+    if (!kelJSON::kelJSONStream().ParseContent(
+          LevelConverter::Convert(maze.levels.front(), LevelStyle::Load(LevelStyle::DefaultPath)), document))
+      throw std::runtime_error("the generated maze's map cannot be read");
+    Map mazeMap(&context);
+    if (!mazeMap.LoadFromDocument(1, "maze", document, "data/base/", context.resourceManager, actions, 0))
+      throw std::runtime_error("the generated maze did not load");
+    mazeMap.SettleBlocksOnGoals();
+    MeasureDeadBlockCheck("maze", mazeMap);
+    return 0;
+  }
+
   // The play state on the shipped map, then on the generated room: what the plan costs, in
   // whole frames on the shipped map and in the HUD's own drawing on both.
   int PlanChild(unsigned shippedID)
@@ -454,6 +572,21 @@ namespace
     Bench::Row("plan", "median frame, " + largest.name + ", plain / with the plan view",
                Reported(result.reported, "shipped.plain.frame") + " / " +
                  Reported(result.reported, "shipped.plan.frame") + " ms");
+
+    const ChildResult dead = RunChild({"dead-child", folder.Path().string(), std::to_string(largest.id)}, start);
+    const std::tuple<std::string, std::string, double> maps[] = {{"shipped", largest.name, 1.0},
+                                                                 {"maze", "100 x 100 maze, 40 blocks", 5.0}};
+    for (const auto& [key, name, goal] : maps)
+    {
+      Bench::Row("plan", "dead-block check, " + name + ", dead cells once per map",
+                 Reported(dead.reported, key + ".deadmake") + " ms");
+      for (const char* which : {"median", "slowest"})
+      {
+        const double milliseconds = std::stod(Reported(dead.reported, key + ".dead" + which));
+        Bench::Row("plan", std::string("dead-block check after a push, ") + name + ", " + which,
+                   Bench::Format("%.3f ms", milliseconds), Bench::Format("< %.0f ms", goal), milliseconds < goal);
+      }
+    }
   }
 }
 
@@ -473,6 +606,11 @@ int main(int argc, char** argv)
     {
       fs::current_path(argv[2]);
       return PlanChild(static_cast<unsigned>(std::stoul(argv[3])));
+    }
+    if (mode == "dead-child" && argc == 4)
+    {
+      fs::current_path(argv[2]);
+      return DeadBlockChild(static_cast<unsigned>(std::stoul(argv[3])));
     }
     if (mode == "play-child" && argc == 6)
     {

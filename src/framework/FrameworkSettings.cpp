@@ -202,7 +202,7 @@ namespace Vellmarch
   void Framework::DefaultVariousGameSettingValues(const std::string& name, const SettingValue& defaultValue,
                                                   std::optional<SettingValue>& value)
   {
-    if (name == "WindowedMode" || name == "ShowFPS" || name == "VSync")
+    if (name == "WindowedMode" || name == "ShowFPS" || name == "VSync" || name == "DeadBlockWarning")
       DefaultUnless<bool>(defaultValue, value, AnyBool);
     else
       UnknownSetting(name);
@@ -221,6 +221,7 @@ namespace Vellmarch
       const kelINI::kelINIStream empty;
       const SectionReader audio(fileRead ? ini : empty, "Audio");
       const SectionReader video(fileRead ? ini : empty, "Video");
+      const SectionReader gameplay(fileRead ? ini : empty, "Gameplay");
 
       auto checkAudio = [this](const char* name, SettingValue defaultValue, std::optional<SettingValue> value) {
         DefaultAudioGameSettingValues(name, defaultValue, value);
@@ -230,8 +231,8 @@ namespace Vellmarch
         DefaultVideoGameSettingValues(name, defaultValue, value);
         return std::get<int>(*value);
       };
-      auto checkVarious = [this](const char* name, std::optional<SettingValue> value) {
-        DefaultVariousGameSettingValues(name, false, value);
+      auto checkVarious = [this](const char* name, std::optional<SettingValue> value, bool defaultValue = false) {
+        DefaultVariousGameSettingValues(name, defaultValue, value);
         return std::get<bool>(*value);
       };
 
@@ -260,6 +261,7 @@ namespace Vellmarch
       settings.windowedMode = checkVarious("WindowedMode", video.Bool("WindowedMode"));
       settings.vSync = checkVarious("VSync", video.Bool("VSync"));
       settings.showFPS = checkVarious("ShowFPS", video.Bool("ShowFPS"));
+      settings.deadBlockWarning = checkVarious("DeadBlockWarning", gameplay.Bool("DeadBlockWarning"), true);
     }
     catch (const std::exception& error)
     {
@@ -288,6 +290,9 @@ namespace Vellmarch
       ini.SetValue("Video", "WindowedMode", BoolText(settings.windowedMode), false);
       ini.SetValue("Video", "VSync", BoolText(settings.vSync), false);
       ini.SetValue("Video", "ShowFPS", BoolText(settings.showFPS), false);
+      // Written only when turned off, so a file of the game's first layout stays as it was.
+      if (!settings.deadBlockWarning)
+        ini.SetValue("Gameplay", "DeadBlockWarning", BoolText(false), false);
 
       return ReplaceIniFile(ini, SettingsFileName);
     }

@@ -23,5 +23,7 @@ namespace Vellmarch
     bool windowedMode = false;
     bool vSync = false;
     bool showFPS = false;
+    // Gameplay: the HUD warns when a push leaves a block that can never reach a goal.
+    bool deadBlockWarning = true;
   };
 }

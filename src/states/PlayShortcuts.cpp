@@ -80,4 +80,14 @@ namespace Vellmarch
       return ButtonShortcut(event.gbutton.button, actions);
     return std::nullopt;
   }
+
+  bool BackspaceUndoes(const Utils::PlayerActionMap& actions)
+  {
+    return !KeyIsBound(SDL_SCANCODE_BACKSPACE, actions);
+  }
+
+  bool WestButtonUndoes(const Utils::PlayerActionMap& actions)
+  {
+    return !ButtonIsBound(SDL_GAMEPAD_BUTTON_WEST, actions);
+  }
 }

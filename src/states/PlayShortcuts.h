@@ -18,4 +18,8 @@ namespace Vellmarch
   // Tab plan view. Gamepad: West undo, Back redo, left stick press hint, right stick press
   // plan view.
   std::optional<PlayShortcut> ShortcutOf(const SDL_Event& event, const Utils::PlayerActionMap& actions);
+
+  // Whether Backspace and the west button undo, or the player bound them to an action.
+  bool BackspaceUndoes(const Utils::PlayerActionMap& actions);
+  bool WestButtonUndoes(const Utils::PlayerActionMap& actions);
 }

@@ -10,6 +10,8 @@
 #include "resources/ResourceManager.h"
 #include "text/Utils.h"
 #include "world/view/HUD.h"
+#include "resources/SoundHandle.h"
+#include "world/play/DeadBlockCheck.h"
 #include "world/play/HintSearch.h"
 #include "world/map/Map.h"
 #include "world/records/MapBests.h"
@@ -22,6 +24,7 @@
 
 #include <SDL3/SDL_mouse.h>
 
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
@@ -31,6 +34,7 @@ namespace Vellmarch
   {
     const glm::vec4 White(255.0f, 255.0f, 255.0f, 255.0f);
     const std::string GameMusic = "ingame.ogg";
+    const std::string DeadBlockSound = "deadblock.wav";
     const std::string DefinitionBasePath = "data/base/";
     // A custom level is the only map of its game.
     constexpr unsigned CustomLevelMapID = 1;
@@ -141,6 +145,8 @@ namespace Vellmarch
     mHUD = std::move(hud);
     mContext->hud = mHUD.get();
     mHistory = std::make_unique<MoveHistory>();
+    mDeadBlockCheck = std::make_unique<DeadBlockCheck>(*mMap);
+    mCheckedPushes = 0;
     mHintSearch.reset();
     mHintAsked = false;
     mMessagePose.reset();
@@ -304,6 +310,7 @@ namespace Vellmarch
     {
     case PlayShortcut::Undo:
       mHistory->Ask(MoveHistory::Request::Undo);
+      ClearWarning();
       break;
     case PlayShortcut::Redo:
       mHistory->Ask(MoveHistory::Request::Redo);
@@ -345,6 +352,49 @@ namespace Vellmarch
     mHUD->SetMessage("");
     mHUD->SetMarkedCells({});
     mMessagePose.reset();
+  }
+
+  void PlayState::ClearWarning()
+  {
+    mHUD->SetWarning("", {});
+  }
+
+  void PlayState::CheckDeadBlocks()
+  {
+    const std::uint32_t pushes = mMap->GetPlayer()->GetPushes();
+    if (pushes == mCheckedPushes || !MoveHistory::IsAtRest(*mMap))
+      return;
+    const bool pushed = pushes > mCheckedPushes;
+    mCheckedPushes = pushes;
+    if (!pushed || !mContext->framework->mGameSettings->deadBlockWarning)
+    {
+      ClearWarning();
+      return;
+    }
+    // The pushed block stands in front of the player.
+    const PlayerPose pose = PoseOf(*mMap);
+    const glm::ivec2 ahead[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    const glm::ivec2 block = pose.cell + ahead[(pose.facing % 4 + 4) % 4];
+    std::vector<glm::ivec2> dead = mDeadBlockCheck->DeadBlocks(*mMap, block);
+    if (dead.empty())
+    {
+      ClearWarning();
+      return;
+    }
+    const std::vector<glm::ivec2>& shown = mHUD->GetWarningCells();
+    const bool fresh = std::any_of(dead.begin(), dead.end(), [&shown](glm::ivec2 cell) {
+      return std::find(shown.begin(), shown.end(), cell) == shown.end();
+    });
+
+    // Names the undo keys the player has now.
+    const LocalizationManager& texts = *mContext->localizationManager;
+    std::string keys = texts.GetString("PlayHelp", BackspaceUndoes(StateManager::mPlayerActions) ? "UndoKey" : "UndoKeyControl");
+    if (mContext->framework->mHasGameControllers && WestButtonUndoes(StateManager::mPlayerActions))
+      keys += " / " + texts.GetString("PlayHelp", "UndoButton");
+    mHUD->SetWarning(Utils::Replace(texts.GetString("PlayHelp", "DeadBlock"), "\\[UNDO\\]", keys), std::move(dead));
+    if (fresh)
+      mContext->framework->PlaySound(
+        mContext->resourceManager->GetResource<SoundHandle>(ResourceType::Sound, DeadBlockSound)->mChunk.get());
   }
 
   void PlayState::UpdateHint()
@@ -453,6 +503,7 @@ namespace Vellmarch
     const bool restart = mMap->Update(StateManager::mPlayerActions, delta);
     mHistory->AfterUpdate(*mMap);
     DropMessageWhenMoved();
+    CheckDeadBlocks();
     UpdateHint();
     if (restart)
     {

@@ -23,6 +23,7 @@ namespace Vellmarch
 {
   class HUD;
   class Map;
+  class DeadBlockCheck;
   class HintSearch;
   class MapBests;
   class MapManager;
@@ -90,6 +91,9 @@ namespace Vellmarch
     void ShowMessage(const std::string& section, const std::string& id, const std::string& placeholder = "",
                      const std::string& value = "", std::vector<glm::ivec2> marks = {});
     void DropMessageWhenMoved();
+    // After a push has come to rest: warns once a block can no longer reach a goal.
+    void CheckDeadBlocks();
+    void ClearWarning();
     void TakeScreenshot();
     // The start values of a surface program for a map frame.
     void PrepareSurfaceProgram(const Program& program) const;
@@ -105,6 +109,9 @@ namespace Vellmarch
     std::unique_ptr<MapBests> mBests;
     std::unique_ptr<ParTable> mPars;
     std::unique_ptr<HintSearch> mHintSearch;
+    std::unique_ptr<DeadBlockCheck> mDeadBlockCheck;
+    // The pushes of the map when it was last checked for dead blocks.
+    std::uint32_t mCheckedPushes = 0;
     std::chrono::milliseconds mHintTimeLimit;
     // A hint was asked for while something moved: it starts when all is still.
     bool mHintAsked = false;

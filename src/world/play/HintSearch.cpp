@@ -1,6 +1,7 @@
 #include "world/play/HintSearch.h"
 
 #include "world/map/Map.h"
+#include "world/play/SolverBoard.h"
 
 #include "Board.h"
 #include "Direction.h"
@@ -17,61 +18,6 @@ namespace Vellmarch
 {
   namespace
   {
-    bool IsBlock(const Map& map, std::int32_t x, std::int32_t y)
-    {
-      const Tile* tile = map.GetTile(1, x, y);
-      if (!tile || tile->mParams.empty())
-        return false;
-      const auto texture =
-          tile->GetParam<unsigned char>(MapHandler::GetTileParams(1), "Texture", TParamType::Texture, "");
-      return texture == 1 || texture == 2;
-    }
-
-    bool IsGoal(const Map& map, std::int32_t x, std::int32_t y)
-    {
-      const Tile* floor = map.GetTile(0, x, y);
-      return floor && !floor->mParams.empty() &&
-             floor->GetParam<unsigned char>(MapHandler::GetTileParams(0), "Decal", TParamType::FloorDecal, "") == 1;
-    }
-
-    // The map as a level in the solver's notation, row by row; blocks pushed onto goals are
-    // settled on the board, as the game counts them.
-    struct Snapshot
-    {
-      Tools::Level level;
-      std::vector<glm::ivec2> settled;
-    };
-
-    Snapshot SnapshotOf(const Map& map)
-    {
-      Snapshot snapshot;
-      const MapHandler& handler = map.GetMapHandler();
-      const glm::vec3& position = map.GetPlayer()->GetPosition();
-      const glm::ivec2 player(static_cast<int>(position.x), static_cast<int>(position.z));
-      for (std::int32_t y = 0; y < handler.mHeight; ++y)
-      {
-        std::string row;
-        for (std::int32_t x = 0; x < handler.mWidth; ++x)
-        {
-          const bool goal = IsGoal(map, x, y);
-          if (IsBlock(map, x, y))
-          {
-            row.push_back(goal ? '*' : '$');
-            if (goal && map.GetTile(1, x, y)->mOnTarget)
-              snapshot.settled.emplace_back(x, y);
-          }
-          else if (map.GetTileIsBlocking(Map::WallGrid, x, y))
-            row.push_back('#');
-          else if (glm::ivec2(x, y) == player)
-            row.push_back(goal ? '+' : '@');
-          else
-            row.push_back(goal ? '.' : ' ');
-        }
-        snapshot.level.rows.push_back(std::move(row));
-      }
-      return snapshot;
-    }
-
     glm::ivec2 OffsetOf(Tools::Direction direction)
     {
       switch (direction)
@@ -137,11 +83,7 @@ namespace Vellmarch
     std::shared_ptr<const Tools::Board> board;
     try
     {
-      const Snapshot snapshot = SnapshotOf(map);
-      auto made = std::make_shared<Tools::Board>(snapshot.level);
-      for (const glm::ivec2& cell : snapshot.settled)
-        made->SettleBlock((cell.y + 1) * made->GetWidth() + cell.x + 1);
-      board = std::move(made);
+      board = SolverBoardOf(map);
     }
     catch (const Tools::LevelError&)
     {

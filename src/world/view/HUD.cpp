@@ -29,6 +29,7 @@ namespace Vellmarch
     const glm::vec4 FPSColor(255.0f, 255.0f, 255.0f, 147.0f);
     const glm::vec4 HelpColor(255.0f, 255.0f, 255.0f, 170.0f);
     const glm::vec4 MarkColor(255.0f, 150.0f, 0.0f, 255.0f);
+    const glm::vec4 WarningColor(255.0f, 170.0f, 140.0f, 255.0f);
     // Over the plan texture, whose symbols already carry the minimap's alpha.
     const glm::vec4 PlanColor(255.0f, 255.0f, 255.0f, 255.0f);
     const glm::vec4 PlanVeilColor(0.0f, 0.0f, 0.0f, 190.0f);
@@ -295,6 +296,9 @@ namespace Vellmarch
     for (const glm::ivec2& marked : mMarkedCells)
       if (layout.Shows(marked))
         RenderUIElement(mMinimapTexture, MinimapFloorDecalLayer, mQuadMesh, MarkColor, layout.PositionOf(marked), cell);
+    for (const glm::ivec2& dead : mWarningCells)
+      if (layout.Shows(dead))
+        RenderUIElement(mMinimapTexture, MinimapDeadBlockLayer, mQuadMesh, White, layout.PositionOf(dead), cell);
   }
 
   std::string HUD::MapText() const
@@ -382,9 +386,13 @@ namespace Vellmarch
                             2.0f * std::ceil(static_cast<float>(keysFont.GetLineHeight()) / 6.0f);
     RenderReadableLine(shortcuts, keysFont, std::max(panel.x, width - margin - keysWidth), height, HelpColor);
 
-    if (mMessage.empty())
-      return;
-    Font& messageFont = ReadableFont(mMessage, scale, width - 2.0f * margin);
-    RenderReadableLine(mMessage, messageFont, margin, height - panel.y - margin, White);
+    float bottom = height - panel.y - margin;
+    for (const std::string* line : {&mMessage, &mWarning})
+    {
+      if (line->empty())
+        continue;
+      Font& font = ReadableFont(*line, scale, width - 2.0f * margin);
+      bottom = RenderReadableLine(*line, font, margin, bottom, line == &mWarning ? WarningColor : White) - margin;
+    }
   }
 }

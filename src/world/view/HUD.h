@@ -78,6 +78,17 @@ namespace Vellmarch
     void SetMarkedCells(std::vector<glm::ivec2> cells) { mMarkedCells = std::move(cells); }
     const std::vector<glm::ivec2>& GetMarkedCells() const { return mMarkedCells; }
 
+    // A warning that stays until it is cleared (a block that can no longer reach a goal),
+    // drawn above the message line, with a cross over each of its cells on the minimap and
+    // in the plan view.
+    void SetWarning(std::string warning, std::vector<glm::ivec2> cells)
+    {
+      mWarning = std::move(warning);
+      mWarningCells = std::move(cells);
+    }
+    const std::string& GetWarning() const { return mWarning; }
+    const std::vector<glm::ivec2>& GetWarningCells() const { return mWarningCells; }
+
     // The plan view is drawn over everything but the texts while it is shown.
     void SetPlanShown(bool shown) { mPlanShown = shown; }
     bool IsPlanShown() const { return mPlanShown; }
@@ -125,5 +136,7 @@ namespace Vellmarch
     unsigned mPlanViewDrawCalls = 0;
     std::string mMessage;
     std::vector<glm::ivec2> mMarkedCells;
+    std::string mWarning;
+    std::vector<glm::ivec2> mWarningCells;
   };
 }

@@ -6,6 +6,7 @@
 #include "world/GameSession.h"
 
 #include "core/StateContext.h"
+#include "framework/Framework.h"
 #include "states/IngameState.h"
 #include "states/PlayState.h"
 #include "world/map/Map.h"
