@@ -14,6 +14,7 @@
 #include "world/view/PlanTexture.h"
 
 #include <glad/gl.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -33,7 +34,7 @@ namespace Vellmarch
     // Over the plan texture, whose symbols already carry the minimap's alpha.
     const glm::vec4 PlanColor(255.0f, 255.0f, 255.0f, 255.0f);
     const glm::vec4 PlanVeilColor(0.0f, 0.0f, 0.0f, 190.0f);
-    const glm::vec4 BackingColor(0.0f, 0.0f, 0.0f, 170.0f);
+    const glm::vec4 BackingColor(0.0f, 0.0f, 0.0f, 200.0f);
     constexpr unsigned BaseFontSize = 16;
     // The plan view's cells grow up to this many symbol edges (times the HUD scale).
     constexpr float PlanViewLargestCell = 6.0f;
@@ -257,7 +258,11 @@ namespace Vellmarch
     const glm::vec2 window(static_cast<float>(mContext->framework->mWindowWidth),
                            static_cast<float>(mContext->framework->mWindowHeight));
     RenderUIElement(mBackingTexture, 0, mQuadMesh, PlanVeilColor, {0.0f, 0.0f}, window);
-    RenderPlan(PlanViewLayout(), MinimapArrowLayer, true);
+    // The plan's symbols let the view shine through, as on the minimap; here it would only
+    // disturb, so the plan lies on a dark ground of its own.
+    const PlanLayout layout = PlanViewLayout();
+    RenderBacking(layout.origin, glm::vec2(layout.cells) * layout.cellSize);
+    RenderPlan(layout, MinimapArrowLayer, true);
     mPlanViewDrawCalls = mDrawCalls - before;
   }
 
@@ -283,9 +288,11 @@ namespace Vellmarch
       glm::mat4 transform = Placement(layout.PositionOf(player), cell);
       if (turnPlayer)
       {
-        // Turned about the cell's centre, clockwise from north as the eye looks.
-        const glm::vec3 forward = mMap->GetPlayer()->GetCamera()->Forward();
-        const float angle = std::atan2(forward.x, -forward.z);
+        // Turned about the cell's centre to the facing (0 south, 1 east, 2 north, 3 west),
+        // in quarter turns clockwise from north.
+        const int facing = (mMap->GetPlayer()->GetCameraDir() % 4 + 4) % 4;
+        const int quarterTurns[] = {2, 1, 0, 3};
+        const float angle = glm::half_pi<float>() * static_cast<float>(quarterTurns[facing]);
         transform = glm::translate(glm::mat4(1.0f), glm::vec3(layout.PositionOf(player) + cell / 2.0f, 0.0f)) *
                     glm::rotate(glm::mat4(1.0f), angle, glm::vec3(0.0f, 0.0f, 1.0f)) *
                     glm::scale(glm::mat4(1.0f), glm::vec3(cell, 1.0f)) *

@@ -40,14 +40,13 @@ namespace Vellmarch
     // The whole plan is composed once and sent in one upload.
     const auto rowTexels = static_cast<std::size_t>(mCells.x * mSymbolSize);
     std::vector<std::uint8_t> plan(rowTexels * static_cast<std::size_t>(mCells.y * mSymbolSize) * Channels, 0);
-    std::vector<std::uint8_t> cellTexels;
     mDrawn.resize(static_cast<std::size_t>(mCells.x * mCells.y));
     for (int y = 0; y < mCells.y; ++y)
       for (int x = 0; x < mCells.x; ++x)
       {
         const Symbol symbol = SymbolAt(map, {x, y});
         mDrawn[static_cast<std::size_t>(x + y * mCells.x)] = symbol;
-        Compose(symbol, cellTexels);
+        const std::vector<std::uint8_t>& cellTexels = Composed(symbol);
         const auto firstRow = static_cast<std::size_t>((mCells.y - 1 - y) * mSymbolSize);
         for (int row = 0; row < mSymbolSize; ++row)
           std::copy_n(cellTexels.begin() + row * mSymbolSize * Channels, mSymbolSize * Channels,
@@ -116,8 +115,11 @@ namespace Vellmarch
     return symbol;
   }
 
-  void PlanTexture::Compose(Symbol symbol, std::vector<std::uint8_t>& texels) const
+  const std::vector<std::uint8_t>& PlanTexture::Composed(Symbol symbol)
   {
+    std::vector<std::uint8_t>& texels = mComposed[{symbol.base, symbol.goal}];
+    if (!texels.empty())
+      return texels;
     const int count = mSymbolSize * mSymbolSize;
     std::vector<glm::vec4> composed(static_cast<std::size_t>(count), glm::vec4(0.0f));
     const auto layOver = [&](int layer) {
@@ -146,12 +148,12 @@ namespace Vellmarch
         texels[static_cast<std::size_t>(i * Channels + channel)] =
             static_cast<std::uint8_t>(std::clamp(composed[static_cast<std::size_t>(i)][channel] * 255.0f + 0.5f,
                                                  0.0f, 255.0f));
+    return texels;
   }
 
   void PlanTexture::Write(glm::ivec2 cell, Symbol symbol)
   {
-    std::vector<std::uint8_t> texels;
-    Compose(symbol, texels);
+    const std::vector<std::uint8_t>& texels = Composed(symbol);
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, cell.x * mSymbolSize, (mCells.y - 1 - cell.y) * mSymbolSize, mSymbolSize,

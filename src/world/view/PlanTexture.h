@@ -8,6 +8,8 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace Vellmarch
@@ -49,8 +51,9 @@ namespace Vellmarch
 
     static Symbol SymbolAt(const Map& map, glm::ivec2 cell);
     void ReadSymbols(const TextureHandle& symbols);
-    // The cell's texels, layered as the minimap draws its symbols one over the other.
-    void Compose(Symbol symbol, std::vector<std::uint8_t>& texels) const;
+    // The cell's texels, layered as the minimap draws its symbols one over the other; made
+    // once for each kind of cell.
+    const std::vector<std::uint8_t>& Composed(Symbol symbol);
     void Write(glm::ivec2 cell, Symbol symbol);
 
     GLuint mTexture = 0;
@@ -60,6 +63,7 @@ namespace Vellmarch
     // Every symbol's texels, RGBA, layer after layer.
     std::vector<std::uint8_t> mSymbolTexels;
     std::vector<Symbol> mDrawn;
+    std::map<std::pair<int, bool>, std::vector<std::uint8_t>> mComposed;
     // The blocks of the map, the only things that change what a cell shows, and the cell
     // each stood on when last drawn.
     std::vector<const Shape*> mBlocks;

@@ -128,8 +128,9 @@ namespace
       ASSERT_EQ(CellOf(player), cell) << "after the letter " << letter;
       ASSERT_EQ(player.GetPushes(), pushes);
       if (std::isupper(static_cast<unsigned char>(letter)))
-        EXPECT_EQ(deadBlocks.DeadBlocks(*map, cell + step).size(), 0u)
-          << "a warning after the push " << pushes;
+      {
+        EXPECT_EQ(deadBlocks.DeadBlocks(*map, cell + step).size(), 0u) << "a warning after the push " << pushes;
+      }
     }
     EXPECT_TRUE(map->MapCompleted());
     EXPECT_EQ(player.GetMoves(), static_cast<std::uint32_t>(solved.moves));

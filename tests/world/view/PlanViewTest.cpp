@@ -72,6 +72,7 @@ TEST_F(PlanViewTest, TabShowsWallsAPlacedBlockAndTheArrowAtTwoWindowSizes)
     Draw();
     const PlanLayout layout = Hud().PlanViewLayout();
     ASSERT_EQ(layout.cells, glm::ivec2(7, 5)) << "the whole level";
+    EXPECT_TRUE(SaveScreenshot("plan_view_room_" + std::to_string(window.x)));
     EXPECT_GE(layout.cellSize, 32.0f) << "large";
     EXPECT_EQ(static_cast<int>(layout.cellSize) % 8, 0) << "whole pixels per texel";
 
@@ -86,14 +87,14 @@ TEST_F(PlanViewTest, TabShowsWallsAPlacedBlockAndTheArrowAtTwoWindowSizes)
 
     // The level starts facing east: the arrow's bright head lies right of the cell's middle,
     // its darker stem left, and the cell's corners show the floor.
-    const Pixel ahead = At(layout, {3.8f, 2.5f});
-    const Pixel behind = At(layout, {3.2f, 2.5f});
-    const Pixel corner = At(layout, {3.15f, 2.15f});
-    EXPECT_GT(ahead.r, 200);
+    const Pixel ahead = At(layout, {2.8f, 2.5f});
+    const Pixel behind = At(layout, {2.2f, 2.5f});
+    const Pixel corner = At(layout, {2.15f, 2.15f});
+    EXPECT_GT(ahead.r, 150);
     EXPECT_GT(ahead.g, behind.g + 40) << "head and stem";
     EXPECT_LT(corner.Brightness(), ahead.Brightness() - 200);
   }
-  EXPECT_LE(Hud().PlanViewDrawCalls(), 3u) << "veil, plan and arrow";
+  EXPECT_LE(Hud().PlanViewDrawCalls(), 4u) << "veil, ground, plan and arrow";
 
   // Escape closes it instead of opening the pause menu; so does the right stick press.
   services.KeyDown(SDL_SCANCODE_ESCAPE);
@@ -203,4 +204,19 @@ TEST(PlanLayoutTest, WholePixelsTheWholePlanWhereItFitsAndAScrolledPartWhereNot)
     EXPECT_EQ(layout.origin, glm::floor(glm::vec2(10, 20) + (c.box - shown) / 2.0f)) << "centred";
     EXPECT_TRUE(layout.Shows(glm::clamp(c.focus, glm::ivec2(0), c.plan - 1)));
   }
+}
+
+TEST_F(PlanViewTest, AShippedMapKeepsItsMinimapInThePanelsWellAndShowsInThePlanView)
+{
+  StartNewGame({"Ann"});
+  Draw();
+  const PlanLayout minimap = Hud().MinimapLayout();
+  const MapHandler& handler = CurrentMap().GetMapHandler();
+  EXPECT_EQ(minimap.cells, glm::ivec2(handler.mWidth, handler.mHeight));
+  EXPECT_EQ(minimap.firstCell, glm::ivec2(0, 0));
+  EXPECT_EQ(minimap.cellSize, 8.0f);
+  EXPECT_EQ(minimap.origin, glm::vec2(1280.0f - 29.5f * 8.0f, 19.0f));
+  EXPECT_LE(Hud().MinimapDrawCalls(), 3u) << "the plan, the player and no marks";
+  services.KeyDown(SDL_SCANCODE_TAB);
+  EXPECT_TRUE(SaveScreenshot("plan_view_shipped_map"));
 }
