@@ -21,14 +21,15 @@
 #include "world/import/LevelStyle.h"
 #include "world/import/LevelText.h"
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 #include "world/play/DeadBlockCheck.h"
 #include "world/records/SaveGameFiles.h"
 #include "world/view/HUD.h"
 
-#include "Board.h"
-#include "Direction.h"
-#include "Level.h"
-#include "Solver.h"
+#include "world/rules/Board.h"
+#include "world/rules/Direction.h"
+#include "world/rules/Level.h"
+#include "world/solver/Solver.h"
 
 #include <SDL3/SDL.h>
 #include <glad/gl.h>
@@ -186,7 +187,7 @@ namespace
   // The keys that play the solution from the level's start, one key a frame: quarter turns
   // towards each letter's direction, then a step forward. Facings as the player's camera
   // direction: 0 +z (south), 1 +x (east), 2 -z (north), 3 -x (west).
-  std::deque<SDL_Scancode> SolutionKeys(const Tools::Level& level, const std::string& solution)
+  std::deque<SDL_Scancode> SolutionKeys(const Rules::Level& level, const std::string& solution)
   {
     const auto key = [](Utils::PlayerActionType action) {
       return static_cast<SDL_Scancode>(StateManager::mPlayerActions.at(action).key);
@@ -196,12 +197,12 @@ namespace
     std::deque<SDL_Scancode> keys;
     for (const char letter : solution)
     {
-      const std::optional<Tools::Direction> direction = Tools::DirectionOfLetter(letter);
+      const std::optional<Rules::Direction> direction = Rules::DirectionOfLetter(letter);
       if (!direction)
         continue;
-      const int wanted = *direction == Tools::Direction::Up     ? 2
-                         : *direction == Tools::Direction::Down ? 0
-                         : *direction == Tools::Direction::Left ? 3
+      const int wanted = *direction == Rules::Direction::Up     ? 2
+                         : *direction == Rules::Direction::Down ? 0
+                         : *direction == Rules::Direction::Left ? 3
                                                                 : 1;
       const int turns = (wanted - facing + 4) % 4;
       if (turns == 3)
@@ -234,7 +235,7 @@ namespace
     // Main menu: down to Continue, activate; the moves; confirm the completed map, which
     // adds its counts to the game's totals and loads the next map; then quit.
     std::deque<SDL_Scancode> keys{SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN};
-    const std::deque<SDL_Scancode> moves = SolutionKeys(Tools::LoadLevelFile(levelFile), solution);
+    const std::deque<SDL_Scancode> moves = SolutionKeys(Rules::LoadLevelFile(levelFile), solution);
     keys.insert(keys.end(), moves.begin(), moves.end());
     keys.push_back(SDL_SCANCODE_RETURN);
     int frames = 0;
@@ -526,9 +527,9 @@ namespace
   {
     const LargestMap largest = FindLargestShippedMap();
     const std::string levelFile = "tools/levels/" + largest.name + ".txt";
-    const Tools::Level level = Tools::LoadLevelFile(levelFile);
-    const Tools::SolveResult solved = Tools::Solve(Tools::Board(level));
-    if (solved.outcome != Tools::SolveResult::Outcome::Solved)
+    const Rules::Level level = Rules::LoadLevelFile(levelFile);
+    const Rules::SolveResult solved = Rules::Solve(Rules::Board(level));
+    if (solved.outcome != Rules::SolveResult::Outcome::Solved)
       throw std::runtime_error("the solver did not solve " + levelFile);
 
     std::int64_t start = 0;

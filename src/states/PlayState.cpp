@@ -1,3 +1,4 @@
+// The play state: map starts, input, updates, drawing and the screen flow.
 #include "states/PlayState.h"
 
 #include "core/StateContext.h"
@@ -9,22 +10,21 @@
 #include "resources/MusicHandle.h"
 #include "resources/ResourceManager.h"
 #include "text/Utils.h"
+#include "states/DeadBlockWarning.h"
+#include "states/PlayHelp.h"
 #include "world/view/HUD.h"
-#include "resources/SoundHandle.h"
-#include "world/play/DeadBlockCheck.h"
 #include "world/play/HintSearch.h"
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 #include "world/records/MapBests.h"
 #include "world/map/MapManager.h"
 #include "world/play/MoveHistory.h"
 #include "world/records/ParTable.h"
 #include "world/records/SaveGameFiles.h"
-#include "world/view/Screenshot.h"
 #include "text/LocalizationManager.h"
 
 #include <SDL3/SDL_mouse.h>
 
-#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
@@ -34,7 +34,6 @@ namespace Vellmarch
   {
     const glm::vec4 White(255.0f, 255.0f, 255.0f, 255.0f);
     const std::string GameMusic = "ingame.ogg";
-    const std::string DeadBlockSound = "deadblock.wav";
     const std::string DefinitionBasePath = "data/base/";
     // A custom level is the only map of its game.
     constexpr unsigned CustomLevelMapID = 1;
@@ -47,7 +46,8 @@ namespace Vellmarch
   }
 
   PlayState::PlayState(StateManager* stateManager, StateContext* context, std::uint64_t ticksPerSecond)
-    : State(stateManager, context), mHintTimeLimit(HintSearch::DefaultTimeLimit), mTicksPerSecond(ticksPerSecond)
+    : State(stateManager, context), mHelp(std::make_unique<PlayHelp>(context)),
+      mWarning(std::make_unique<DeadBlockWarning>(context)), mTicksPerSecond(ticksPerSecond)
   {
     SDL_HideCursor();
     mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
@@ -145,11 +145,8 @@ namespace Vellmarch
     mHUD = std::move(hud);
     mContext->hud = mHUD.get();
     mHistory = std::make_unique<MoveHistory>();
-    mDeadBlockCheck = std::make_unique<DeadBlockCheck>(*mMap);
-    mCheckedPushes = 0;
-    mHintSearch.reset();
-    mHintAsked = false;
-    mMessagePose.reset();
+    mHelp->StartMap(*mMap, *mHUD);
+    mWarning->StartMap(*mMap, *mHUD);
     mMapCompleted = false;
   }
 
@@ -310,19 +307,16 @@ namespace Vellmarch
     {
     case PlayShortcut::Undo:
       mHistory->Ask(MoveHistory::Request::Undo);
-      ClearWarning();
+      mWarning->Clear();
       break;
     case PlayShortcut::Redo:
       mHistory->Ask(MoveHistory::Request::Redo);
       break;
     case PlayShortcut::Hint:
-      if (IsHintSearching())
-        break;
-      mHintAsked = true;
-      ShowMessage("PlayHelp", "HintSearching");
+      mHelp->AskHint();
       break;
     case PlayShortcut::Screenshot:
-      mScreenshotAsked = true;
+      mHelp->AskScreenshot();
       break;
     case PlayShortcut::Plan:
       ShowPlan(!IsPlanShown());
@@ -330,118 +324,19 @@ namespace Vellmarch
     }
   }
 
-  void PlayState::ShowMessage(const std::string& section, const std::string& id, const std::string& placeholder,
-                              const std::string& value, std::vector<glm::ivec2> marks)
+  void PlayState::SetHintTimeLimit(std::chrono::milliseconds limit)
   {
-    std::string text = mContext->localizationManager->GetString(section, id);
-    if (!placeholder.empty())
-      text = Utils::Replace(text, placeholder, value);
-    mHUD->SetMessage(text);
-    mHUD->SetMarkedCells(std::move(marks));
-    mMessagePose = PoseOf(*mMap);
+    mHelp->SetHintTimeLimit(limit);
   }
 
-  void PlayState::DropMessageWhenMoved()
+  bool PlayState::IsHintSearching() const
   {
-    // A hint asked for during a step waits for its end, where it takes the new position.
-    if (!mMessagePose || mHintAsked || PoseOf(*mMap) == *mMessagePose)
-      return;
-    // A search for the position that was left is of no use any more.
-    mHintSearch.reset();
-    mHintAsked = false;
-    mHUD->SetMessage("");
-    mHUD->SetMarkedCells({});
-    mMessagePose.reset();
+    return mHelp->IsHintSearching();
   }
 
-  void PlayState::ClearWarning()
+  HintSearch* PlayState::GetHintSearch() const
   {
-    mHUD->SetWarning("", {});
-  }
-
-  void PlayState::CheckDeadBlocks()
-  {
-    const std::uint32_t pushes = mMap->GetPlayer()->GetPushes();
-    if (pushes == mCheckedPushes || !MoveHistory::IsAtRest(*mMap))
-      return;
-    const bool pushed = pushes > mCheckedPushes;
-    mCheckedPushes = pushes;
-    if (!pushed || !mContext->framework->mGameSettings->deadBlockWarning)
-    {
-      ClearWarning();
-      return;
-    }
-    // The pushed block stands in front of the player.
-    const PlayerPose pose = PoseOf(*mMap);
-    const glm::ivec2 ahead[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-    const glm::ivec2 block = pose.cell + ahead[(pose.facing % 4 + 4) % 4];
-    std::vector<glm::ivec2> dead = mDeadBlockCheck->DeadBlocks(*mMap, block);
-    if (dead.empty())
-    {
-      ClearWarning();
-      return;
-    }
-    const std::vector<glm::ivec2>& shown = mHUD->GetWarningCells();
-    const bool fresh = std::any_of(dead.begin(), dead.end(), [&shown](glm::ivec2 cell) {
-      return std::find(shown.begin(), shown.end(), cell) == shown.end();
-    });
-
-    // Names the undo keys the player has now.
-    const LocalizationManager& texts = *mContext->localizationManager;
-    std::string keys = texts.GetString("PlayHelp", BackspaceUndoes(StateManager::mPlayerActions) ? "UndoKey" : "UndoKeyControl");
-    if (mContext->framework->mHasGameControllers && WestButtonUndoes(StateManager::mPlayerActions))
-      keys += " / " + texts.GetString("PlayHelp", "UndoButton");
-    mHUD->SetWarning(Utils::Replace(texts.GetString("PlayHelp", "DeadBlock"), "\\[UNDO\\]", keys), std::move(dead));
-    if (fresh)
-      mContext->framework->PlaySound(
-        mContext->resourceManager->GetResource<SoundHandle>(ResourceType::Sound, DeadBlockSound)->mChunk.get());
-  }
-
-  void PlayState::UpdateHint()
-  {
-    if (mHintAsked && MoveHistory::IsAtRest(*mMap))
-    {
-      mHintAsked = false;
-      mHintSearch = std::make_unique<HintSearch>(*mMap, mHintTimeLimit);
-      mMessagePose = PoseOf(*mMap);
-    }
-    if (!mHintSearch)
-      return;
-    const std::optional<Hint> hint = mHintSearch->Poll();
-    if (!hint)
-      return;
-    mHintSearch.reset();
-    switch (hint->outcome)
-    {
-    case Hint::Outcome::Push:
-    {
-      const glm::ivec2 step = hint->target - hint->block;
-      const char* direction = step.y < 0 ? "North" : step.y > 0 ? "South" : step.x < 0 ? "West" : "East";
-      ShowMessage("PlayHelp", "HintPush", "\\[DIRECTION\\]",
-                  mContext->localizationManager->GetString("PlayHelp", direction), {hint->block, hint->target});
-      break;
-    }
-    case Hint::Outcome::NoWay:
-      ShowMessage("PlayHelp", "HintStuck");
-      break;
-    case Hint::Outcome::NotFound:
-      ShowMessage("PlayHelp", "HintNone");
-      break;
-    }
-  }
-
-  void PlayState::TakeScreenshot()
-  {
-    mScreenshotAsked = false;
-    const std::optional<std::string> path =
-        Screenshot::SaveFrame(mContext->framework->mWindowWidth, mContext->framework->mWindowHeight);
-    if (path)
-      ShowMessage("PlayHelp", "ScreenshotSaved", "\\[FILE\\]", Utils::LiteralText(*path));
-    else
-    {
-      std::cerr << "The screenshot could not be saved in the folder \"" << Screenshot::Folder << "\".\n";
-      ShowMessage("PlayHelp", "ScreenshotFailed");
-    }
+    return mHelp->GetHintSearch();
   }
 
   std::string PlayState::CurrentMapKey() const
@@ -456,9 +351,7 @@ namespace Vellmarch
   {
     mMapCompleted = true;
     ShowPlan(false);
-    // The map is solved: a hint still searching has nothing left to tell.
-    mHintSearch.reset();
-    mHintAsked = false;
+    mHelp->DropHint();
     const std::uint32_t moves = mMap->GetPlayer()->GetMoves();
     const std::uint32_t pushes = mMap->GetPlayer()->GetPushes();
     std::string text = "{ \"MapID\": \"" + std::to_string(mCurrentMapID) + "\", \"Moves\": \"" +
@@ -502,9 +395,8 @@ namespace Vellmarch
     mHistory->BeforeUpdate(*mMap);
     const bool restart = mMap->Update(StateManager::mPlayerActions, delta);
     mHistory->AfterUpdate(*mMap);
-    DropMessageWhenMoved();
-    CheckDeadBlocks();
-    UpdateHint();
+    mHelp->Update();
+    mWarning->Update();
     if (restart)
     {
       ClearActions();
@@ -540,7 +432,6 @@ namespace Vellmarch
     PrepareSurfaceProgram(mapProgram);
     mMap->Render(mapProgram);
     mHUD->RenderUI(mStateManager);
-    if (mScreenshotAsked)
-      TakeScreenshot();
+    mHelp->AfterFrame();
   }
 }

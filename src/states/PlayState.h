@@ -9,7 +9,6 @@
 #include "core/State.h"
 #include "kelJSON/kelJSONData.h"
 #include "states/PlayShortcuts.h"
-#include "world/play/StepRecord.h"
 
 #include <SDL3/SDL_timer.h>
 
@@ -23,12 +22,13 @@ namespace Vellmarch
 {
   class HUD;
   class Map;
-  class DeadBlockCheck;
+  class DeadBlockWarning;
   class HintSearch;
   class MapBests;
   class MapManager;
   class MoveHistory;
   class ParTable;
+  class PlayHelp;
   class Program;
 
   class PlayState : public State
@@ -61,12 +61,12 @@ namespace Vellmarch
     const std::string& GetCustomLevelKey() const { return mCustomLevelKey; }
     const MoveHistory& GetMoveHistory() const { return *mHistory; }
     // How long a hint may search; the default suits a player, tests shorten it.
-    void SetHintTimeLimit(std::chrono::milliseconds limit) { mHintTimeLimit = limit; }
-    bool IsHintSearching() const { return mHintAsked || mHintSearch != nullptr; }
+    void SetHintTimeLimit(std::chrono::milliseconds limit);
+    bool IsHintSearching() const;
     // The whole level from above, over the view; play goes on while it is shown.
     bool IsPlanShown() const;
     // The search under way, or null.
-    HintSearch* GetHintSearch() const { return mHintSearch.get(); }
+    HintSearch* GetHintSearch() const;
     // The key under which the current map keeps its bests and its par: a shipped map's file
     // name, a custom level's content key.
     std::string CurrentMapKey() const;
@@ -84,17 +84,6 @@ namespace Vellmarch
     void HandMapToCompletedScreen();
     // Undo, redo, hint and screenshot: the fixed keys beside the player actions.
     void HandleShortcut(PlayShortcut shortcut);
-    // Starts an asked-for hint once the map is at rest and shows it when the search ends.
-    void UpdateHint();
-    // A line above the left panel, with cells marked on the minimap; both go when the
-    // player next moves.
-    void ShowMessage(const std::string& section, const std::string& id, const std::string& placeholder = "",
-                     const std::string& value = "", std::vector<glm::ivec2> marks = {});
-    void DropMessageWhenMoved();
-    // After a push has come to rest: warns once a block can no longer reach a goal.
-    void CheckDeadBlocks();
-    void ClearWarning();
-    void TakeScreenshot();
     // The start values of a surface program for a map frame.
     void PrepareSurfaceProgram(const Program& program) const;
 
@@ -108,16 +97,10 @@ namespace Vellmarch
     // Every map's fewest moves and pushes, and the shipped maps' pars.
     std::unique_ptr<MapBests> mBests;
     std::unique_ptr<ParTable> mPars;
-    std::unique_ptr<HintSearch> mHintSearch;
-    std::unique_ptr<DeadBlockCheck> mDeadBlockCheck;
-    // The pushes of the map when it was last checked for dead blocks.
-    std::uint32_t mCheckedPushes = 0;
-    std::chrono::milliseconds mHintTimeLimit;
-    // A hint was asked for while something moved: it starts when all is still.
-    bool mHintAsked = false;
-    bool mScreenshotAsked = false;
-    // Where the player stood when the message came.
-    std::optional<PlayerPose> mMessagePose;
+    // The hint, the message line and the screenshot.
+    std::unique_ptr<PlayHelp> mHelp;
+    // The warning after a push that leaves a block unable to reach a goal.
+    std::unique_ptr<DeadBlockWarning> mWarning;
     Map* mMap = nullptr;
     std::uint64_t mTicksPerSecond;
     std::uint32_t mTotalMoves = 0;

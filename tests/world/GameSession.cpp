@@ -12,11 +12,11 @@
 #include "world/map/Map.h"
 #include "world/map/MapManager.h"
 
-#include "Board.h"
-#include "Direction.h"
-#include "Level.h"
-#include "Replay.h"
-#include "Solver.h"
+#include "world/rules/Board.h"
+#include "world/rules/Direction.h"
+#include "world/rules/Level.h"
+#include "world/rules/Replay.h"
+#include "world/solver/Solver.h"
 
 #include <stb_image_write.h>
 
@@ -105,9 +105,9 @@ namespace Vellmarch::Test
   {
     const std::string file =
         std::string(VELLMARCH_SOURCE_DIR) + "/tools/levels/" + LevelFiles[mapID - 1] + ".txt";
-    const Tools::Board board(Tools::LoadLevelFile(file));
-    const Tools::SolveResult solved = Tools::Solve(board);
-    if (solved.outcome != Tools::SolveResult::Outcome::Solved)
+    const Rules::Board board(Rules::LoadLevelFile(file));
+    const Rules::SolveResult solved = Rules::Solve(board);
+    if (solved.outcome != Rules::SolveResult::Outcome::Solved)
       throw std::runtime_error("the solver found no solution for " + file);
     return {solved.solution, static_cast<std::uint32_t>(solved.moves), static_cast<std::uint32_t>(solved.pushes)};
   }
@@ -169,7 +169,7 @@ namespace Vellmarch::Test
   {
     for (const char letter : letters)
     {
-      const std::optional<Tools::Direction> direction = Tools::DirectionOfLetter(letter);
+      const std::optional<Rules::Direction> direction = Rules::DirectionOfLetter(letter);
       if (!direction)
         continue;
       const int facing = FacingOf(*direction);

@@ -6,6 +6,7 @@
 #include "core/State.h"
 #include "framework/PlayerAction.h"
 #include "support/GameServices.h"
+#include "world/play/Player.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "support/GLTestContext.h"
 #include "support/TempDirectory.h"
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 
 #include <gtest/gtest.h>
 

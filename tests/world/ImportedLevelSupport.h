@@ -4,9 +4,9 @@
 
 #include "world/import/LevelText.h"
 
-#include "Board.h"
-#include "Level.h"
-#include "Solver.h"
+#include "world/rules/Board.h"
+#include "world/rules/Level.h"
+#include "world/solver/Solver.h"
 
 #include <filesystem>
 #include <fstream>
@@ -32,30 +32,30 @@ namespace Vellmarch::Test
   }
 
   // The solver's own view of an imported level.
-  inline Tools::Level SolverLevel(const TextLevel& level)
+  inline Rules::Level SolverLevel(const TextLevel& level)
   {
-    Tools::Level solverLevel;
+    Rules::Level solverLevel;
     solverLevel.name = level.title;
     solverLevel.rows = level.rows;
     const std::string facings[] = {"North", "East", "South", "West"};
     for (int facing = 0; facing < 4; ++facing)
       if (level.facing == facings[facing])
-        solverLevel.facing = static_cast<Tools::Facing>(facing);
+        solverLevel.facing = static_cast<Rules::Facing>(facing);
     return solverLevel;
   }
 
   // As the game plays an imported level: a block drawn on a goal is already placed.
-  inline Tools::Board SettledBoard(const TextLevel& level)
+  inline Rules::Board SettledBoard(const TextLevel& level)
   {
-    Tools::Board board(SolverLevel(level));
+    Rules::Board board(SolverLevel(level));
     for (const int block : board.GetBlocks())
       if (board.IsGoal(block))
         board.SettleBlock(block);
     return board;
   }
 
-  inline Tools::SolveResult SolveLevel(const TextLevel& level)
+  inline Rules::SolveResult SolveLevel(const TextLevel& level)
   {
-    return Tools::Solve(SettledBoard(level));
+    return Rules::Solve(SettledBoard(level));
   }
 }

@@ -2,20 +2,20 @@
 // solver's moves.
 #pragma once
 
-#include "Direction.h"
+#include "world/rules/Direction.h"
 
 namespace Vellmarch::Test
 {
   // The player's facing (0 +z, 1 +x, 2 -z, 3 -x) for a solution letter; up is north.
-  inline int FacingOf(Tools::Direction direction)
+  inline int FacingOf(Rules::Direction direction)
   {
     switch (direction)
     {
-    case Tools::Direction::Up:
+    case Rules::Direction::Up:
       return 2;
-    case Tools::Direction::Down:
+    case Rules::Direction::Down:
       return 0;
-    case Tools::Direction::Left:
+    case Rules::Direction::Left:
       return 3;
     default:
       return 1;

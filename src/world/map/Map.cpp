@@ -1,7 +1,7 @@
+// The map's life and lookups: loading, the blocking grids, tiles and walls by cell or ID.
 #include "world/map/Map.h"
 
-#include "world/view/MapRenderer.h"
-#include "world/view/PlainMapRenderer.h"
+#include "world/play/Player.h"
 
 #include "resources/ConfigHandle.h"
 #include "resources/ResourceManager.h"
@@ -81,6 +81,11 @@ namespace Vellmarch
     mPlayer->Update(actions, elapsed);
     DetermineVisibleSectors();
     CheckForAdditionalVisibleSectorsFromPlayersPOV();
+  }
+
+  Camera* Map::GetPlayerCamera()
+  {
+    return mPlayer->GetCamera();
   }
 
   bool Map::GetTileIsBlocking(unsigned grid, std::int32_t x, std::int32_t y) const

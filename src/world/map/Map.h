@@ -8,10 +8,9 @@
 #include "render/Program.h"
 #include "render/Shape.h"
 #include "render/Vertex.h"
-#include "world/view/MapFrame.h"
 #include "world/map/MapHandler.h"
-#include "world/play/Player.h"
 #include "world/map/PointLight.h"
+#include "world/rules/PushRule.h"
 
 #include <SDL3/SDL_timer.h>
 #include <glad/gl.h>
@@ -24,11 +23,15 @@
 
 namespace Vellmarch
 {
+  class Camera;
   class ConfigHandle;
   class MapRenderer;
   class PlainMapRenderer;
+  class Player;
   class ResourceManager;
   class TextureHandle;
+  struct MapFrame;
+  struct MapRenderCounters;
   struct StateContext;
 
   class Map
@@ -122,6 +125,14 @@ namespace Vellmarch
     // Cells outside the map read as blocked; writes outside it are ignored.
     bool GetTileIsBlocking(unsigned grid, std::int32_t x, std::int32_t y) const;
     void SetTileIsBlocking(unsigned grid, std::int32_t x, std::int32_t y, bool blocking);
+    // A walls-layer tile whose "Texture" marks it as a block (it may still be sliding in).
+    bool IsBlock(std::int32_t x, std::int32_t y) const;
+    // A floor cell marked as a goal.
+    bool IsGoal(std::int32_t x, std::int32_t y) const;
+    // No blocking grid marks the cell: the player may step there, a block may be pushed there.
+    bool IsFree(std::int32_t x, std::int32_t y) const;
+    // What the cell holds for the push rule: free, else a block or a wall; outside the map a wall.
+    Rules::CellContent ContentAt(std::int32_t x, std::int32_t y) const;
     // Null outside the map.
     Tile* GetTile(unsigned layer, std::int32_t x, std::int32_t y) const;
     // The wall or block shape standing on the cell, or null.
@@ -133,7 +144,7 @@ namespace Vellmarch
 
     Player* GetPlayer() { return mPlayer.get(); }
     const Player* GetPlayer() const { return mPlayer.get(); }
-    Camera* GetPlayerCamera() { return mPlayer->GetCamera(); }
+    Camera* GetPlayerCamera();
     MapHandler& GetMapHandler() { return *mMapHandler; }
     const MapHandler& GetMapHandler() const { return *mMapHandler; }
     const Program& GetProgram() const { return *mProgram; }
@@ -156,7 +167,6 @@ namespace Vellmarch
     void GenerateFloorOrCeiling(unsigned layer, std::int32_t x, std::int32_t y, const Tile& tile);
     void GenerateWall(std::int32_t x, std::int32_t y, const Tile& tile);
     void PlaceSpawn(std::int32_t x, std::int32_t y, const Tile& tile);
-    bool IsGoal(std::int32_t x, std::int32_t y) const;
     // Keeps the visible set current while the player moves about.
     void RefreshVisibleSectors();
     // Moves the tile, the grid bit and the cell of a block whose slide has ended.
@@ -192,8 +202,14 @@ namespace Vellmarch
     std::uint64_t mTicksPerSecond;
     // The floor layer never changes during play, so its goals are counted once.
     std::size_t mGoalCount = 0;
-    // Drawing only: made on the first frame.
-    mutable std::unique_ptr<MapRenderer> mRenderer;
-    mutable std::unique_ptr<PlainMapRenderer> mPlainRenderer;
+    // Drawing only: made on the first frame. They are defined with the drawing code, which
+    // also destroys them, so the model needs no drawing header.
+    struct DrawingDeleter
+    {
+      void operator()(MapRenderer* renderer) const;
+      void operator()(PlainMapRenderer* renderer) const;
+    };
+    mutable std::unique_ptr<MapRenderer, DrawingDeleter> mRenderer;
+    mutable std::unique_ptr<PlainMapRenderer, DrawingDeleter> mPlainRenderer;
   };
 }

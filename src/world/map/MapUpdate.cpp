@@ -1,4 +1,7 @@
+// The map's update: the player acts, pushed blocks land, goals and completion.
 #include "world/map/Map.h"
+
+#include "world/play/Player.h"
 
 #include "core/StateContext.h"
 #include "framework/Framework.h"
@@ -42,14 +45,11 @@ namespace Vellmarch
     for (std::int32_t y = 0; y < mMapHandler->mHeight; ++y)
       for (std::int32_t x = 0; x < mMapHandler->mWidth; ++x)
       {
-        Tile* tile = GetTile(1, x, y);
         Shape* block = GetWall(x, y);
-        if (!tile || tile->mParams.empty() || !block || !IsGoal(x, y))
+        if (!block || !IsBlock(x, y) || !IsGoal(x, y))
           continue;
-        const auto texture = tile->GetParam<unsigned char>(table, "Texture", TParamType::Texture, "");
-        if (texture != 1 && texture != 2)
-          continue;
-        tile->SetParam<unsigned char>(table, "Texture", 2, TParamType::Texture, "");
+        Tile* tile = GetTile(1, x, y);
+        tile->SetParam<unsigned char>(table, "Texture", Rules::BlockOnGoalTexture, TParamType::Texture, "");
         tile->mOnTarget = true;
         block->mColor = GoalColor;
       }
@@ -60,6 +60,26 @@ namespace Vellmarch
     const Tile* floor = GetTile(0, x, y);
     return floor && !floor->mParams.empty() &&
            floor->GetParam<unsigned char>(MapHandler::GetTileParams(0), "Decal", TParamType::FloorDecal, "") == 1;
+  }
+
+  bool Map::IsBlock(std::int32_t x, std::int32_t y) const
+  {
+    const Tile* tile = GetTile(1, x, y);
+    return tile && !tile->mParams.empty() &&
+           Rules::IsBlockTexture(
+               tile->GetParam<unsigned char>(MapHandler::GetTileParams(1), "Texture", TParamType::Texture, ""));
+  }
+
+  bool Map::IsFree(std::int32_t x, std::int32_t y) const
+  {
+    return !GetTileIsBlocking(WallGrid, x, y) && !GetTileIsBlocking(PlayerGrid, x, y);
+  }
+
+  Rules::CellContent Map::ContentAt(std::int32_t x, std::int32_t y) const
+  {
+    if (IsFree(x, y))
+      return Rules::CellContent::Free;
+    return IsBlock(x, y) ? Rules::CellContent::Block : Rules::CellContent::Wall;
   }
 
   void Map::FinishMove(Shape& shape)
@@ -98,7 +118,7 @@ namespace Vellmarch
     const TileParamTable& table = MapHandler::GetTileParams(1);
     if (IsGoal(destinationX, destinationY))
     {
-      block.SetParam<unsigned char>(table, "Texture", 2, TParamType::Texture, "");
+      block.SetParam<unsigned char>(table, "Texture", Rules::BlockOnGoalTexture, TParamType::Texture, "");
       block.mOnTarget = true;
       if (shape.mColor != GoalColor)
       {
@@ -108,7 +128,7 @@ namespace Vellmarch
     }
     else
     {
-      block.SetParam<unsigned char>(table, "Texture", 1, TParamType::Texture, "");
+      block.SetParam<unsigned char>(table, "Texture", Rules::BlockTexture, TParamType::Texture, "");
       block.mOnTarget = false;
       shape.mColor.reset();
     }
@@ -124,7 +144,7 @@ namespace Vellmarch
     std::size_t onTarget = 0;
     for (const auto& tile : mMapHandler->mTiles[1])
       onTarget += tile->mOnTarget ? 1 : 0;
-    if (mMapHandler->mHeight <= 0 || onTarget == mGoalCount)
+    if (mMapHandler->mHeight <= 0 || Rules::IsComplete(mGoalCount, onTarget))
       mCompleted = true;
   }
 

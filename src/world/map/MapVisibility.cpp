@@ -1,4 +1,7 @@
+// The map's sectors and lights: which sectors the player sees, lights on and off.
 #include "world/map/Map.h"
+
+#include "world/play/Player.h"
 
 #include <algorithm>
 

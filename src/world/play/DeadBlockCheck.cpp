@@ -4,12 +4,12 @@
 #include "world/map/Map.h"
 #include "world/play/SolverBoard.h"
 
-#include "Board.h"
-#include "FreezeDetector.h"
-#include "LevelError.h"
-#include "LowerBound.h"
-#include "Position.h"
-#include "PushDistances.h"
+#include "world/rules/Board.h"
+#include "world/rules/LevelError.h"
+#include "world/rules/Position.h"
+#include "world/solver/FreezeDetector.h"
+#include "world/solver/LowerBound.h"
+#include "world/solver/PushDistances.h"
 
 #include <algorithm>
 
@@ -18,17 +18,17 @@ namespace Vellmarch
   // The solver's parts for one map, made once.
   struct DeadBlockCheck::Rules
   {
-    explicit Rules(std::shared_ptr<const Tools::Board> made)
+    explicit Rules(std::shared_ptr<const Rules::Board> made)
       : board(std::move(made)), distances(*board), freeze(*board, distances), bound(*board, distances),
         spareBlocks(board->GetBlocks().size() > board->GetGoals().size())
     {
     }
 
-    std::shared_ptr<const Tools::Board> board;
-    Tools::PushDistances distances;
+    std::shared_ptr<const Rules::Board> board;
+    Rules::PushDistances distances;
     // The detector and the estimate keep scratch space between checks.
-    mutable Tools::FreezeDetector freeze;
-    mutable Tools::LowerBound bound;
+    mutable Rules::FreezeDetector freeze;
+    mutable Rules::LowerBound bound;
     bool spareBlocks;
   };
 
@@ -38,12 +38,12 @@ namespace Vellmarch
     {
       mRules = std::make_unique<Rules>(SolverBoardOf(map));
     }
-    catch (const Tools::LevelError&)
+    catch (const Rules::LevelError&)
     {
       return;
     }
     for (const auto& wall : map.GetWalls())
-      if (IsBlockCell(map, glm::ivec2(wall->mGridPosition)))
+      if (map.IsBlock(static_cast<std::int32_t>(wall->mGridPosition.x), static_cast<std::int32_t>(wall->mGridPosition.y)))
         mBlocks.push_back(wall.get());
   }
 
@@ -53,8 +53,8 @@ namespace Vellmarch
   {
     if (!mRules)
       return {};
-    const Tools::Board& board = *mRules->board;
-    Tools::Position position(board);
+    const Rules::Board& board = *mRules->board;
+    Rules::Position position(board);
     for (const int start : board.GetBlocks())
       position.RemoveBlock(start);
     std::vector<int> cells;
@@ -66,10 +66,10 @@ namespace Vellmarch
       const Tile* tile = map.GetTile(1, at.x, at.y);
       // A block standing on a goal counts only once a push has put it there.
       const bool unpushed = board.IsGoal(cell) && tile && !tile->mOnTarget;
-      position.PlaceBlock(cell, unpushed ? Tools::Position::Block::UnpushedOnGoal : Tools::Position::Block::Pushable);
+      position.PlaceBlock(cell, unpushed ? Rules::Position::Block::UnpushedOnGoal : Rules::Position::Block::Pushable);
       cells.push_back(cell);
     }
-    if (mRules->bound.Estimate(position, cells) != Tools::LowerBound::kDeadlock)
+    if (mRules->bound.Estimate(position, cells) != Rules::LowerBound::kDeadlock)
       return {};
 
     // Lost: name the blocks that cannot be placed themselves.
@@ -79,7 +79,7 @@ namespace Vellmarch
     for (std::size_t i = 0; i < cells.size(); ++i)
     {
       const int cell = cells[i];
-      const bool counts = board.IsGoal(cell) && position.BlockAt(cell) == Tools::Position::Block::Pushable;
+      const bool counts = board.IsGoal(cell) && position.BlockAt(cell) == Rules::Position::Block::Pushable;
       const bool stuck = frozen[i] && !counts;
       const bool unreachable = !mRules->spareBlocks && !board.IsGoal(cell) && mRules->distances.IsDead(cell);
       if (stuck || unreachable)

@@ -1,13 +1,15 @@
+// Running the solver on a worker thread for the next push.
 #include "world/play/HintSearch.h"
 
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 #include "world/play/SolverBoard.h"
 
-#include "Board.h"
-#include "Direction.h"
-#include "Level.h"
-#include "LevelError.h"
-#include "Solver.h"
+#include "world/rules/Board.h"
+#include "world/rules/Direction.h"
+#include "world/rules/Level.h"
+#include "world/rules/LevelError.h"
+#include "world/solver/Solver.h"
 
 #include <cctype>
 #include <memory>
@@ -18,15 +20,15 @@ namespace Vellmarch
 {
   namespace
   {
-    glm::ivec2 OffsetOf(Tools::Direction direction)
+    glm::ivec2 OffsetOf(Rules::Direction direction)
     {
       switch (direction)
       {
-      case Tools::Direction::Up:
+      case Rules::Direction::Up:
         return {0, -1};
-      case Tools::Direction::Down:
+      case Rules::Direction::Down:
         return {0, 1};
-      case Tools::Direction::Left:
+      case Rules::Direction::Left:
         return {-1, 0};
       default:
         return {1, 0};
@@ -34,13 +36,13 @@ namespace Vellmarch
     }
 
     // The first push of a solution, walked from the player's cell.
-    Hint FirstPush(glm::ivec2 player, const Tools::SolveResult& solved)
+    Hint FirstPush(glm::ivec2 player, const Rules::SolveResult& solved)
     {
       Hint hint;
       hint.pushesLeft = solved.pushes;
       for (const char letter : solved.solution)
       {
-        const std::optional<Tools::Direction> direction = Tools::DirectionOfLetter(letter);
+        const std::optional<Rules::Direction> direction = Rules::DirectionOfLetter(letter);
         if (!direction)
           continue;
         const glm::ivec2 offset = OffsetOf(*direction);
@@ -63,14 +65,14 @@ namespace Vellmarch
       return none.get_future();
     }
 
-    Hint Search(const Tools::Board& board, glm::ivec2 player, Tools::SolveLimits limits)
+    Hint Search(const Rules::Board& board, glm::ivec2 player, Rules::SolveLimits limits)
     {
-      const Tools::SolveResult solved = Tools::Solve(board, limits);
+      const Rules::SolveResult solved = Rules::Solve(board, limits);
       switch (solved.outcome)
       {
-      case Tools::SolveResult::Outcome::Solved:
+      case Rules::SolveResult::Outcome::Solved:
         return FirstPush(player, solved);
-      case Tools::SolveResult::Outcome::Unsolvable:
+      case Rules::SolveResult::Outcome::Unsolvable:
         return {Hint::Outcome::NoWay};
       default:
         return {Hint::Outcome::NotFound};
@@ -80,12 +82,12 @@ namespace Vellmarch
 
   HintSearch::HintSearch(const Map& map, std::chrono::milliseconds timeLimit)
   {
-    std::shared_ptr<const Tools::Board> board;
+    std::shared_ptr<const Rules::Board> board;
     try
     {
       board = SolverBoardOf(map);
     }
-    catch (const Tools::LevelError&)
+    catch (const Rules::LevelError&)
     {
       // Not a level the solver knows how to read: no hint, and the game goes on.
       mResult = NoHint();
@@ -94,7 +96,7 @@ namespace Vellmarch
 
     const glm::vec3& position = map.GetPlayer()->GetPosition();
     const glm::ivec2 player(static_cast<int>(position.x), static_cast<int>(position.z));
-    Tools::SolveLimits limits;
+    Rules::SolveLimits limits;
     limits.maxStates = MaxPositions;
     limits.cancel = &mCancel;
     limits.deadline = std::chrono::steady_clock::now() + timeLimit;

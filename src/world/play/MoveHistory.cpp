@@ -1,6 +1,8 @@
+// Filing steps as records and carrying out undo and redo.
 #include "world/play/MoveHistory.h"
 
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 
 namespace Vellmarch
 {

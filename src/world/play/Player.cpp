@@ -1,3 +1,4 @@
+// The player's turns, steps and pushes and their animation, by the push rule.
 #include "world/play/Player.h"
 
 #include "core/StateContext.h"
@@ -180,26 +181,22 @@ namespace Vellmarch
     const int cellZ = static_cast<int>(mPosition.z);
     const int targetX = cellX + step.dx;
     const int targetZ = cellZ + step.dz;
-    if (!mMap->GetTileIsBlocking(0, targetX, targetZ) && !mMap->GetTileIsBlocking(1, targetX, targetZ))
-    {
-      StartStep(step, kind, cellX, cellZ);
-      return;
-    }
-
-    const Tile* target = mMap->GetTile(1, targetX, targetZ);
-    if (!target || target->mParams.empty())
-      return;
-    const auto texture = target->GetParam<unsigned char>(MapHandler::GetTileParams(1), "Texture", TParamType::Texture, "");
-    if (texture != 1 && texture != 2)
-      return;
-
     const int behindX = targetX + step.dx;
     const int behindZ = targetZ + step.dz;
-    if (mMap->GetTileIsBlocking(0, behindX, behindZ))
+    switch (Rules::StepInto(mMap->ContentAt(targetX, targetZ), mMap->IsFree(behindX, behindZ)))
     {
+    case Rules::StepOutcome::Moved:
+      StartStep(step, kind, cellX, cellZ);
+      return;
+    case Rules::StepOutcome::Blocked:
+      return;
+    case Rules::StepOutcome::BlockStuck:
       PlaySound("cannot.wav");
       return;
+    case Rules::StepOutcome::Pushed:
+      break;
     }
+    // The rule allows the push; a block still sliding from the last push waits for its end.
     const Shape* block = mMap->GetWall(targetX, targetZ);
     if (!block || block->mMoveState != Shape::MoveState::Idle)
       return;

@@ -3,7 +3,7 @@
 // the dead-block check.
 #pragma once
 
-#include "Board.h"
+#include "world/rules/Board.h"
 
 #include <glm/glm.hpp>
 
@@ -13,15 +13,11 @@ namespace Vellmarch
 {
   class Map;
 
-  // The map must be at rest. Throws the solver's LevelError for a map it cannot read.
-  std::shared_ptr<const Tools::Board> SolverBoardOf(const Map& map);
-
-  // Whether the cell holds a block (in its place or on a goal), and whether it is a goal.
-  bool IsBlockCell(const Map& map, glm::ivec2 cell);
-  bool IsGoalCell(const Map& map, glm::ivec2 cell);
+  // The map must be at rest. Throws the rules' LevelError for a map the solver cannot read.
+  std::shared_ptr<const Rules::Board> SolverBoardOf(const Map& map);
 
   // The solver's number of a map cell.
-  inline int SolverCell(const Tools::Board& board, glm::ivec2 cell)
+  inline int SolverCell(const Rules::Board& board, glm::ivec2 cell)
   {
     return (cell.y + 1) * board.GetWidth() + cell.x + 1;
   }

@@ -1,6 +1,8 @@
+// Taking a step record back and doing it again on the map.
 #include "world/play/StepRecord.h"
 
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 
 #include <array>
 

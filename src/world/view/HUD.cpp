@@ -1,3 +1,4 @@
+// Drawing the panel, the minimap and the message line over the map.
 #include "world/view/HUD.h"
 
 #include "core/StateContext.h"
@@ -11,6 +12,7 @@
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 #include "world/view/PlanTexture.h"
 
 #include <glad/gl.h>

@@ -1,4 +1,6 @@
+// The map's geometry: floors, walls, blocks and ceilings as shapes, and the spawn.
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 
 #include "resources/ConfigHandle.h"
 #include "resources/TextureHandle.h"

@@ -1,11 +1,23 @@
+// The map's drawing: gathering the visible frame and handing it to a renderer.
 #include "world/map/Map.h"
 
 #include "resources/TextureHandle.h"
 #include "world/view/MapRenderer.h"
 #include "world/view/PlainMapRenderer.h"
+#include "world/play/Player.h"
 
 namespace Vellmarch
 {
+  void Map::DrawingDeleter::operator()(MapRenderer* renderer) const
+  {
+    delete renderer;
+  }
+
+  void Map::DrawingDeleter::operator()(PlainMapRenderer* renderer) const
+  {
+    delete renderer;
+  }
+
   MapFrame Map::GatherFrame() const
   {
     MapFrame frame;
@@ -35,12 +47,12 @@ namespace Vellmarch
     if (&program != mProgram.get())
     {
       if (!mPlainRenderer)
-        mPlainRenderer = std::make_unique<PlainMapRenderer>();
+        mPlainRenderer.reset(new PlainMapRenderer());
       mPlainRenderer->Render(program, frame);
       return;
     }
     if (!mRenderer)
-      mRenderer = std::make_unique<MapRenderer>(mPointLights);
+      mRenderer.reset(new MapRenderer(mPointLights));
     mRenderer->Render(program, frame);
   }
 

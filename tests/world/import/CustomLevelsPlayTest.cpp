@@ -81,8 +81,8 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
     {
       EXPECT_TRUE(SaveScreenshot("custom_level"));
     }
-    const Tools::SolveResult solved = SolveLevel(text);
-    ASSERT_EQ(solved.outcome, Tools::SolveResult::Outcome::Solved);
+    const Rules::SolveResult solved = SolveLevel(text);
+    ASSERT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
     PlayLetters(solved.solution);
     ASSERT_TRUE(CurrentMap().MapCompleted());
     EXPECT_EQ(CurrentMap().GetPlayer()->GetPushes(), static_cast<std::uint32_t>(solved.pushes));

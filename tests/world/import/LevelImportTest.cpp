@@ -11,7 +11,7 @@
 #include "world/import/LevelStyle.h"
 #include "world/map/Map.h"
 
-#include "Replay.h"
+#include "world/rules/Replay.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +71,10 @@ TEST(LevelTextTest, TheSolverProvesEveryImportedLevel)
   for (const TextLevel& level : file.levels)
   {
     SCOPED_TRACE(level.title);
-    const Tools::Board board = SettledBoard(level);
-    const Tools::SolveResult solved = Tools::Solve(board);
-    ASSERT_EQ(solved.outcome, Tools::SolveResult::Outcome::Solved);
-    EXPECT_TRUE(Tools::Replay(board, solved.solution).completed);
+    const Rules::Board board = SettledBoard(level);
+    const Rules::SolveResult solved = Rules::Solve(board);
+    ASSERT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
+    EXPECT_TRUE(Rules::Replay(board, solved.solution).completed);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "framework/Framework.h"
 #include "states/PlayState.h"
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 #include "world/play/DeadBlockCheck.h"
 #include "world/view/HUD.h"
 

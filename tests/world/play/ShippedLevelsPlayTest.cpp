@@ -7,11 +7,11 @@
 #include "world/play/DeadBlockCheck.h"
 #include "world/records/ParTable.h"
 
-#include "Board.h"
-#include "Direction.h"
-#include "Level.h"
-#include "Replay.h"
-#include "Solver.h"
+#include "world/rules/Board.h"
+#include "world/rules/Direction.h"
+#include "world/rules/Level.h"
+#include "world/rules/Replay.h"
+#include "world/solver/Solver.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ namespace
 {
   constexpr std::uint32_t ShippedMaps = 24;
 
-  int StartFacingOf(Tools::Facing facing)
+  int StartFacingOf(Rules::Facing facing)
   {
     const int facings[] = {2, 1, 0, 3}; // North, East, South, West
     return facings[static_cast<int>(facing)];
@@ -87,11 +87,11 @@ namespace
       "tools/levels/" + std::filesystem::path(entry->fileName).stem().string() + ".txt";
     SCOPED_TRACE(levelFile);
 
-    const Tools::Level level = Tools::LoadLevelFile(levelFile);
-    const Tools::Board board(level);
-    const Tools::SolveResult solved = Tools::Solve(board);
-    ASSERT_EQ(solved.outcome, Tools::SolveResult::Outcome::Solved);
-    const Tools::ReplayResult replay = Tools::Replay(board, solved.solution);
+    const Rules::Level level = Rules::LoadLevelFile(levelFile);
+    const Rules::Board board(level);
+    const Rules::SolveResult solved = Rules::Solve(board);
+    ASSERT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
+    const Rules::ReplayResult replay = Rules::Replay(board, solved.solution);
     ASSERT_TRUE(replay.completed) << replay.error;
     ASSERT_EQ(replay.moves, solved.moves);
     ASSERT_EQ(replay.pushes, solved.pushes);
@@ -113,7 +113,7 @@ namespace
     std::uint32_t pushes = 0;
     for (const char letter : solved.solution)
     {
-      const std::optional<Tools::Direction> direction = Tools::DirectionOfLetter(letter);
+      const std::optional<Rules::Direction> direction = Rules::DirectionOfLetter(letter);
       if (!direction)
         continue;
       ASSERT_FALSE(map->MapCompleted()) << "before the letter " << letter;

@@ -11,10 +11,10 @@
 #include "world/map/Map.h"
 #include "world/play/MoveHistory.h"
 
-#include "Board.h"
-#include "Direction.h"
-#include "Level.h"
-#include "Solver.h"
+#include "world/rules/Board.h"
+#include "world/rules/Direction.h"
+#include "world/rules/Level.h"
+#include "world/solver/Solver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,10 +97,10 @@ namespace
       auto* list = services.Context().resourceManager->GetResource<ConfigHandle>(ResourceType::ConfigFile,
                                                                                   "MapListConfigFile");
       list->Load(std::string(VELLMARCH_TEST_DATA_DIR) + "/world/side_by_side_list.json");
-      const Tools::Board board(
-        Tools::LoadLevelFile(std::string(VELLMARCH_SOURCE_DIR) + "/tools/levels/04_side_by_side.txt"));
-      const Tools::SolveResult solved = Tools::Solve(board);
-      EXPECT_EQ(solved.outcome, Tools::SolveResult::Outcome::Solved);
+      const Rules::Board board(
+        Rules::LoadLevelFile(std::string(VELLMARCH_SOURCE_DIR) + "/tools/levels/04_side_by_side.txt"));
+      const Rules::SolveResult solved = Rules::Solve(board);
+      EXPECT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
       solution = solved.solution;
       // The pad buttons the game ships with, which leave the undo and redo buttons free.
       const int shipped[] = {11, 12, 13, 14, 9, 10, 3};
@@ -180,10 +180,10 @@ namespace
     Redo();
 
     // The third letter: turned towards it, the step is under way when undo is pressed.
-    const Tools::Direction direction = *Tools::DirectionOfLetter(solution[2]);
-    const int facing = direction == Tools::Direction::Up     ? 2
-                       : direction == Tools::Direction::Down ? 0
-                       : direction == Tools::Direction::Left ? 3
+    const Rules::Direction direction = *Rules::DirectionOfLetter(solution[2]);
+    const int facing = direction == Rules::Direction::Up     ? 2
+                       : direction == Rules::Direction::Down ? 0
+                       : direction == Rules::Direction::Left ? 3
                                                              : 1;
     while (CurrentMap().GetPlayer()->GetCameraDir() != facing)
       Act(PlayerActionType::TurnLeft);

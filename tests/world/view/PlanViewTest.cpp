@@ -10,6 +10,7 @@
 #include "states/IngameState.h"
 #include "states/PlayState.h"
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 #include "world/view/HUD.h"
 #include "world/view/PlanLayout.h"
 

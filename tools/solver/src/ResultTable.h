@@ -6,16 +6,16 @@
 
 namespace Vellmarch::Tools
 {
-	class ResultTable
-	{
-	public:
-		using Row = std::vector<std::string>;
+  class ResultTable
+  {
+  public:
+    using Row = std::vector<std::string>;
 
-		void Add(Row row) { mRows.push_back(std::move(row)); }
-		void Print(std::ostream& out, bool markdown) const;
+    void Add(Row row) { mRows.push_back(std::move(row)); }
+    void Print(std::ostream& out, bool markdown) const;
 
-	private:
-		static const Row& Header();
-		std::vector<Row> mRows;
-	};
+  private:
+    static const Row& Header();
+    std::vector<Row> mRows;
+  };
 }

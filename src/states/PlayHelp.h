@@ -1,0 +1,69 @@
+// The help beside play: the hint the player asks for, the message line above the left panel
+// (with cells marked on the minimap) and the screenshot key. The play state owns one, hands
+// it each new map and calls it once per update and after each frame.
+#pragma once
+
+#include "world/play/StepRecord.h"
+
+#include <glm/glm.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Vellmarch
+{
+  class HintSearch;
+  class HUD;
+  class Map;
+  struct StateContext;
+
+  class PlayHelp
+  {
+  public:
+    explicit PlayHelp(StateContext* context);
+    ~PlayHelp();
+
+    PlayHelp(const PlayHelp&) = delete;
+    PlayHelp& operator=(const PlayHelp&) = delete;
+
+    // A fresh map and its HUD: whatever was asked for on the last map is dropped.
+    void StartMap(Map& map, HUD& hud);
+    // The map is solved: a hint still searching has nothing left to tell.
+    void DropHint();
+
+    void AskHint();
+    void AskScreenshot() { mScreenshotAsked = true; }
+    // After the map's update: drops the message once the player has moved, starts an asked
+    // hint once the map is at rest, and shows the hint when its search ends.
+    void Update();
+    // After the frame is drawn: saves it if a screenshot was asked for.
+    void AfterFrame();
+
+    // How long a hint may search; the default suits a player, tests shorten it.
+    void SetHintTimeLimit(std::chrono::milliseconds limit) { mHintTimeLimit = limit; }
+    bool IsHintSearching() const { return mHintAsked || mHintSearch != nullptr; }
+    // The search under way, or null.
+    HintSearch* GetHintSearch() const { return mHintSearch.get(); }
+
+  private:
+    void ShowMessage(const std::string& section, const std::string& id, const std::string& placeholder = "",
+                     const std::string& value = "", std::vector<glm::ivec2> marks = {});
+    void DropMessageWhenMoved();
+    void UpdateHint();
+    void TakeScreenshot();
+
+    StateContext* mContext;
+    Map* mMap = nullptr;
+    HUD* mHUD = nullptr;
+    std::unique_ptr<HintSearch> mHintSearch;
+    std::chrono::milliseconds mHintTimeLimit;
+    // A hint was asked for while something moved: it starts when all is still.
+    bool mHintAsked = false;
+    bool mScreenshotAsked = false;
+    // Where the player stood when the message came.
+    std::optional<PlayerPose> mMessagePose;
+  };
+}
