@@ -16,9 +16,9 @@
 namespace Vellmarch
 {
   // The solver's parts for one map, made once.
-  struct DeadBlockCheck::Rules
+  struct DeadBlockCheck::SolverParts
   {
-    explicit Rules(std::shared_ptr<const Rules::Board> made)
+    explicit SolverParts(std::shared_ptr<const Rules::Board> made)
       : board(std::move(made)), distances(*board), freeze(*board, distances), bound(*board, distances),
         spareBlocks(board->GetBlocks().size() > board->GetGoals().size())
     {
@@ -36,7 +36,7 @@ namespace Vellmarch
   {
     try
     {
-      mRules = std::make_unique<Rules>(SolverBoardOf(map));
+      mParts = std::make_unique<SolverParts>(SolverBoardOf(map));
     }
     catch (const Rules::LevelError&)
     {
@@ -51,9 +51,9 @@ namespace Vellmarch
 
   std::vector<glm::ivec2> DeadBlockCheck::DeadBlocks(const Map& map, glm::ivec2 pushed) const
   {
-    if (!mRules)
+    if (!mParts)
       return {};
-    const Rules::Board& board = *mRules->board;
+    const Rules::Board& board = *mParts->board;
     Rules::Position position(board);
     for (const int start : board.GetBlocks())
       position.RemoveBlock(start);
@@ -69,19 +69,19 @@ namespace Vellmarch
       position.PlaceBlock(cell, unpushed ? Rules::Position::Block::UnpushedOnGoal : Rules::Position::Block::Pushable);
       cells.push_back(cell);
     }
-    if (mRules->bound.Estimate(position, cells) != Rules::LowerBound::kDeadlock)
+    if (mParts->bound.Estimate(position, cells) != Rules::LowerBound::kDeadlock)
       return {};
 
     // Lost: name the blocks that cannot be placed themselves.
     std::vector<std::uint8_t> frozen;
-    mRules->freeze.Find(cells, frozen);
+    mParts->freeze.Find(cells, frozen);
     std::vector<glm::ivec2> dead;
     for (std::size_t i = 0; i < cells.size(); ++i)
     {
       const int cell = cells[i];
       const bool counts = board.IsGoal(cell) && position.BlockAt(cell) == Rules::Position::Block::Pushable;
       const bool stuck = frozen[i] && !counts;
-      const bool unreachable = !mRules->spareBlocks && !board.IsGoal(cell) && mRules->distances.IsDead(cell);
+      const bool unreachable = !mParts->spareBlocks && !board.IsGoal(cell) && mParts->distances.IsDead(cell);
       if (stuck || unreachable)
         dead.emplace_back(board.ColumnOf(cell), board.RowOf(cell));
     }

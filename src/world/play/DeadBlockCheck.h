@@ -30,8 +30,8 @@ namespace Vellmarch
     std::vector<glm::ivec2> DeadBlocks(const Map& map, glm::ivec2 pushed) const;
 
   private:
-    struct Rules;
-    std::unique_ptr<Rules> mRules;
+    struct SolverParts;
+    std::unique_ptr<SolverParts> mParts;
     // The map's blocks, whose cells are read at each check.
     std::vector<const Shape*> mBlocks;
   };

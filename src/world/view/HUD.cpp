@@ -35,7 +35,7 @@ namespace Vellmarch
     const glm::vec4 WarningColor(255.0f, 170.0f, 140.0f, 255.0f);
     // Over the plan texture, whose symbols already carry the minimap's alpha.
     const glm::vec4 PlanColor(255.0f, 255.0f, 255.0f, 255.0f);
-    const glm::vec4 PlanVeilColor(0.0f, 0.0f, 0.0f, 190.0f);
+    const glm::vec4 PlanGroundColor(0.0f, 0.0f, 0.0f, 225.0f);
     const glm::vec4 BackingColor(0.0f, 0.0f, 0.0f, 200.0f);
     constexpr unsigned BaseFontSize = 16;
     // The plan view's cells grow up to this many symbol edges (times the HUD scale).
@@ -257,13 +257,14 @@ namespace Vellmarch
   void HUD::RenderPlanView(float)
   {
     const unsigned before = mDrawCalls;
-    const glm::vec2 window(static_cast<float>(mContext->framework->mWindowWidth),
-                           static_cast<float>(mContext->framework->mWindowHeight));
-    RenderUIElement(mBackingTexture, 0, mQuadMesh, PlanVeilColor, {0.0f, 0.0f}, window);
-    // The plan's symbols let the view shine through, as on the minimap; here it would only
-    // disturb, so the plan lies on a dark ground of its own.
+    // The view is darkened only around the plan, within a border of a cell: on the software
+    // renderer every covered pixel costs, and a veil over the whole window cost several
+    // times the minimap. The plan's symbols let the view shine through, as on the minimap,
+    // so the ground is nearly black.
     const PlanLayout layout = PlanViewLayout();
-    RenderBacking(layout.origin, glm::vec2(layout.cells) * layout.cellSize);
+    const glm::vec2 border(layout.cellSize);
+    RenderUIElement(mBackingTexture, 0, mQuadMesh, PlanGroundColor, layout.origin - border,
+                    glm::vec2(layout.cells) * layout.cellSize + 2.0f * border);
     RenderPlan(layout, MinimapArrowLayer, true);
     mPlanViewDrawCalls = mDrawCalls - before;
   }

@@ -95,7 +95,7 @@ TEST_F(PlanViewTest, TabShowsWallsAPlacedBlockAndTheArrowAtTwoWindowSizes)
     EXPECT_GT(ahead.g, behind.g + 40) << "head and stem";
     EXPECT_LT(corner.Brightness(), ahead.Brightness() - 200);
   }
-  EXPECT_LE(Hud().PlanViewDrawCalls(), 4u) << "veil, ground, plan and arrow";
+  EXPECT_LE(Hud().PlanViewDrawCalls(), 3u) << "ground, plan and arrow";
 
   // Escape closes it instead of opening the pause menu; so does the right stick press.
   services.KeyDown(SDL_SCANCODE_ESCAPE);
