@@ -16,6 +16,7 @@
 #include "core/StateContext.h"
 #include "core/StateManager.h"
 #include "kelJSON/kelJSONStream.h"
+#include "render/UniformCount.h"
 #include "text/Utils.h"
 #include "world/import/LevelConverter.h"
 #include "world/import/LevelStyle.h"
@@ -240,8 +241,20 @@ namespace
     keys.push_back(SDL_SCANCODE_RETURN);
     int frames = 0;
     int framesAfterKeys = 0;
+    // Uniform values of the frames drawn while the moves are played: from the frame after
+    // Continue to the frame of the last move (menu frames left out).
+    std::uint64_t uniformsBefore = 0;
+    std::uint64_t playUniforms = 0;
+    int playFrames = 0;
     game.SetFramePresentedCallback([&] {
       ++frames;
+      const std::uint64_t uniforms = UniformCount::Total();
+      if (keys.size() >= 2 && keys.size() <= moves.size() + 1)
+      {
+        playUniforms += uniforms - uniformsBefore;
+        ++playFrames;
+      }
+      uniformsBefore = uniforms;
       ticks += UpdatesPerFrame * MainLoop::UpdateStepFor(frequency);
       if (!keys.empty())
       {
@@ -257,6 +270,7 @@ namespace
     });
     game.Run();
     std::fprintf(stderr, "frames=%d\n", frames);
+    std::fprintf(stderr, "playuniforms=%.1f\n", static_cast<double>(playUniforms) / std::max(playFrames, 1));
     return 0;
   }
 
@@ -550,6 +564,10 @@ namespace
                "peak resident memory, " + largest.name + " played (" + std::to_string(solved.moves) + " moves, " +
                  Reported(result.reported, "frames") + " frames)",
                Bench::Format("%.1f MiB", result.peakMiB), "< 200 MiB", result.peakMiB < MemoryGoalMiB);
+    // Every uniform value handed to OpenGL in a frame of play: the map, the HUD and what the
+    // play state prepares.
+    Bench::Row("game", "uniform updates a frame, " + largest.name + " played",
+               Reported(result.reported, "playuniforms"));
   }
 }
 

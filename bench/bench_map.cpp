@@ -14,6 +14,7 @@
 #include "resources/ResourceList.h"
 #include "resources/ResourceManager.h"
 #include "world/map/Map.h"
+#include "world/play/Player.h"
 #include "world/view/PlainMapRenderer.h"
 
 #include <SDL3/SDL.h>

@@ -1,3 +1,4 @@
+// The game's start-up order, its services and the run of the main loop.
 #include "core/Game.h"
 
 #include "core/MainLoop.h"

@@ -1,3 +1,4 @@
+// The fixed-step loop: events, catch-up updates, one frame per pass.
 #include "core/MainLoop.h"
 
 #include "core/StateManager.h"

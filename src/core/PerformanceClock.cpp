@@ -1,3 +1,4 @@
+// The loop's time source: SDL's counter, or a scripted one in tests.
 #include "core/PerformanceClock.h"
 
 #include <SDL3/SDL_timer.h>

@@ -1,3 +1,4 @@
+// The base screen's default operations and its requests to the state manager.
 #include "core/State.h"
 
 #include "core/StateManager.h"

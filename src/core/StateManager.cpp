@@ -1,3 +1,4 @@
+// The screen stack: event and update routing, rendering, queued stack changes.
 #include "core/StateManager.h"
 
 #include "framework/Framework.h"

@@ -1,3 +1,4 @@
+// The entry point: runs the game and reports what escapes it.
 #include "core/Game.h"
 
 #include <cstdlib>

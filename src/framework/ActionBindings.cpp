@@ -1,3 +1,4 @@
+// Reading the action bindings file and turning presses into actions.
 #include "framework/ActionBindings.h"
 
 #include "kelJSON/kelJSONStream.h"

@@ -1,3 +1,4 @@
+// Loading a WAV sound effect and converting it to the device format.
 #include "framework/AudioChunk.h"
 
 #include "framework/AudioFormat.h"

@@ -1,3 +1,4 @@
+// The mixer: the playback device, the effect channels and the music stream.
 #include "framework/AudioMixer.h"
 
 #include "framework/AudioFormat.h"

@@ -1,3 +1,4 @@
+// An Ogg Vorbis piece in memory and its decoder.
 #include "framework/AudioMusic.h"
 
 #include <SDL3/SDL_error.h>

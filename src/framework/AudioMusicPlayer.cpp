@@ -1,3 +1,4 @@
+// The music stream's callback: decoding, looping and fades.
 #include "framework/AudioMusicPlayer.h"
 
 #include "framework/AudioFormat.h"

@@ -1,3 +1,4 @@
+// Starting and stopping SDL, the window, the OpenGL context and the gamepads.
 #include "framework/Framework.h"
 
 #include <glad/gl.h>

@@ -1,3 +1,4 @@
+// The framework's audio operations: opening the device, sounds, music, volumes.
 #include "framework/Framework.h"
 
 #include "framework/AudioMixer.h"

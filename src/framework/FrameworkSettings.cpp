@@ -1,3 +1,4 @@
+// The settings defaults, reading "config.ini" and writing it back.
 #include "framework/Framework.h"
 
 #include "framework/ActionBindings.h"

@@ -1,3 +1,4 @@
+// Replacing an INI file whole or not at all.
 #include "framework/IniFileReplacement.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Menu widgets read from a menu definition, selection and name editing.
 #include "gui/GUI.h"
 
 #include "core/StateContext.h"

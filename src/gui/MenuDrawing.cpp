@@ -1,3 +1,4 @@
+// Drawing a button menu's title, items and dialogs.
 #include "gui/MenuDrawing.h"
 
 #include "core/StateContext.h"

@@ -1,3 +1,4 @@
+// Moving through a menu and activating or leaving it, for every menu.
 #include "gui/MenuNavigator.h"
 
 #include "gui/MenuSound.h"

@@ -1,3 +1,4 @@
+// The select and confirm sounds of the menus.
 #include "gui/MenuSound.h"
 
 #include "core/StateContext.h"

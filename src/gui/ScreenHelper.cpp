@@ -1,3 +1,4 @@
+// Reading the control hints of every screen.
 #include "gui/ScreenHelper.h"
 
 #include "kelJSON/kelJSONData.h"

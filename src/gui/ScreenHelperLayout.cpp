@@ -1,3 +1,4 @@
+// Placing a screen's control hint icons and texts.
 #include "gui/ScreenHelperLayout.h"
 
 #include "text/Utils.h"

@@ -1,3 +1,4 @@
+// Drawing a settings row: label, value between arrows, box or bar.
 #include "gui/SettingsRows.h"
 
 #include "core/StateContext.h"

@@ -1,3 +1,4 @@
+// Drawing the summary screens over the frozen map.
 #include "gui/SummaryScreenView.h"
 
 #include "core/StateContext.h"

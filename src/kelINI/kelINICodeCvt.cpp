@@ -1,3 +1,4 @@
+// UTF-8 to and from UTF-16 and UTF-32 for INI files.
 #include "kelINI/kelINICodeCvt.h"
 
 #include "kelINI/kelINIUtils.h"

@@ -1,3 +1,4 @@
+// One INI entry: key and value, array, comment or empty line.
 #include "kelINI/kelINIData.h"
 
 namespace kelINI

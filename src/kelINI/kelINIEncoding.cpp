@@ -1,3 +1,4 @@
+// Recognising an INI file's encoding and converting its bytes.
 #include "kelINI/kelINIEncoding.h"
 
 #include "kelINI/kelINICodeCvt.h"

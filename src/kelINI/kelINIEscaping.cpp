@@ -1,3 +1,4 @@
+// Decoding and writing the escapes of INI text.
 #include "kelINI/kelINIEscaping.h"
 
 #include "kelINI/kelINIUtils.h"

@@ -1,3 +1,4 @@
+// Reading INI text into sections and entries.
 #include "kelINI/kelINIEncoding.h"
 #include "kelINI/kelINIEscaping.h"
 #include "kelINI/kelINIStream.h"

@@ -1,3 +1,4 @@
+// One INI section and its entries.
 #include "kelINI/kelINISection.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The INI document: reading and writing files in any UTF encoding.
 #include "kelINI/kelINIStream.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Small text helpers of the INI library.
 #include "kelINI/kelINIUtils.h"
 
 namespace kelINI

@@ -1,3 +1,4 @@
+// Writing INI sections and entries back as text.
 #include "kelINI/kelINIEncoding.h"
 #include "kelINI/kelINIEscaping.h"
 #include "kelINI/kelINIStream.h"

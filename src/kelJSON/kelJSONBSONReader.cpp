@@ -1,3 +1,4 @@
+// Reading BSON documents into a value tree.
 #include "kelJSON/kelJSONNumbers.h"
 #include "kelJSON/kelJSONStream.h"
 

@@ -1,3 +1,4 @@
+// Writing a value tree as a BSON document.
 #include "kelJSON/kelJSONNumbers.h"
 #include "kelJSON/kelJSONStream.h"
 

@@ -1,3 +1,4 @@
+// UTF-16 and UTF-32 file contents to UTF-8.
 #include "kelJSON/kelJSONCodeCvt.h"
 
 #include "kelJSON/kelJSONStream.h"

@@ -1,3 +1,4 @@
+// The JSON value: kinds, conversions, arrays and objects.
 #include "kelJSON/kelJSONData.h"
 
 #include <iostream>

@@ -1,3 +1,4 @@
+// Escaping text for JSON strings.
 #include "kelJSON/kelJSONStream.h"
 
 #include <stdexcept>

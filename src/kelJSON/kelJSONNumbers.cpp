@@ -1,3 +1,4 @@
+// Number text conversions with the standard errors.
 #include "kelJSON/kelJSONNumbers.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Reading JSON text and BSON files, writing BSON.
 #include "kelJSON/kelJSONStream.h"
 
 #include "kelJSON/kelJSONCodeCvt.h"

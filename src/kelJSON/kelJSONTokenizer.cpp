@@ -1,3 +1,4 @@
+// Splitting JSON text into tokens.
 #include "kelJSON/kelJSONNumbers.h"
 #include "kelJSON/kelJSONStream.h"
 #include "kelJSON/kelJSONTreeBuilder.h"

@@ -1,3 +1,4 @@
+// Building a value tree from JSON tokens.
 #include "kelJSON/kelJSONTreeBuilder.h"
 
 #include "kelJSON/kelJSONNumbers.h"

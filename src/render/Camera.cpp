@@ -1,3 +1,4 @@
+// The first-person camera's angles, position and matrices.
 #include "render/Camera.h"
 
 #include "render/Transform.h"

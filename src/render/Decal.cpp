@@ -1,3 +1,4 @@
+// A decal's animation frames and colour replacement.
 #include "render/Decal.h"
 
 namespace Vellmarch

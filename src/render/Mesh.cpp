@@ -1,3 +1,4 @@
+// Uploading and drawing an indexed triangle mesh.
 #include "render/Mesh.h"
 
 #include <cstddef>

@@ -1,4 +1,7 @@
+// Linking a shader program and setting its uniforms by name.
 #include "render/Program.h"
+
+#include "render/UniformCount.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -9,6 +12,8 @@ namespace Vellmarch
 {
   namespace
   {
+    std::uint64_t AllUniformUpdates = 0;
+
     std::string LinkLog(GLuint object)
     {
       GLint length = 0;
@@ -230,7 +235,18 @@ namespace Vellmarch
   {
     const GLint location = Uniform(uniformName);
     ++mUniformUpdates;
+    UniformCount::Add();
     return location;
+  }
+
+  std::uint64_t UniformCount::Total()
+  {
+    return AllUniformUpdates;
+  }
+
+  void UniformCount::Add()
+  {
+    ++AllUniformUpdates;
   }
 
   void Program::SetUniform(const GLchar* name, GLint value) const

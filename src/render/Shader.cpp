@@ -1,3 +1,4 @@
+// Compiling a shader object from a file.
 #include "render/Shader.h"
 
 #include <fstream>

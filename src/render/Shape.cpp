@@ -1,3 +1,4 @@
+// A map shape's meshes, its decal and its one-cell slide.
 #include "render/Shape.h"
 
 #include "render/Program.h"

@@ -1,3 +1,4 @@
+// A mesh's model matrix, built from position, rotation and scale.
 #include "render/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>

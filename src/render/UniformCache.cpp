@@ -1,4 +1,7 @@
+// Setting uniforms through cached locations, skipping unchanged values.
 #include "render/UniformCache.h"
+
+#include "render/UniformCount.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -32,6 +35,7 @@ namespace Vellmarch
     std::copy(value, value + count, entry.value.begin());
     entry.known = true;
     ++mUpdates;
+    UniformCount::Add();
     return true;
   }
 

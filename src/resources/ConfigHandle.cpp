@@ -1,3 +1,4 @@
+// Loading a JSON configuration document.
 #include "resources/ConfigHandle.h"
 
 #include "kelJSON/kelJSONStream.h"

@@ -1,3 +1,4 @@
+// Loading a music piece.
 #include "resources/MusicHandle.h"
 
 #include "framework/AudioMixer.h"

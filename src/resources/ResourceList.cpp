@@ -1,3 +1,4 @@
+// Reading the resource list.
 #include "resources/ResourceList.h"
 
 #include "kelJSON/kelJSONData.h"

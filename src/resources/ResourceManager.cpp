@@ -1,3 +1,4 @@
+// Loading every listed resource and finding it by kind and name.
 #include "resources/ResourceManager.h"
 
 #include "resources/ConfigHandle.h"

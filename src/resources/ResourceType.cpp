@@ -1,3 +1,4 @@
+// The resource kinds and their names in the resource list.
 #include "resources/ResourceType.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Loading a sound effect.
 #include "resources/SoundHandle.h"
 
 #include "framework/AudioMixer.h"

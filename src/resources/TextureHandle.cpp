@@ -1,3 +1,4 @@
+// Making a texture or texture array from a picture file.
 #include "resources/TextureHandle.h"
 
 #include <glad/gl.h>

@@ -1,3 +1,4 @@
+// The audio settings menu.
 #include "states/AudioSettingsState.h"
 
 #include "core/StateContext.h"

@@ -1,3 +1,4 @@
+// The controls menu: the bindings table and rebinding.
 #include "states/ControlsState.h"
 
 #include "core/StateContext.h"

@@ -1,3 +1,4 @@
+// The rising credits.
 #include "states/CreditsState.h"
 
 #include "core/StateContext.h"

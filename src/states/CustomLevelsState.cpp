@@ -1,3 +1,4 @@
+// The picker of the players' own levels.
 #include "states/CustomLevelsState.h"
 
 #include "core/StateContext.h"

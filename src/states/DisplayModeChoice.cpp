@@ -1,3 +1,4 @@
+// The full-screen modes and rates the video menu offers.
 #include "states/DisplayModeChoice.h"
 
 #include <SDL3/SDL_stdinc.h>

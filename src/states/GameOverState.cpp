@@ -1,3 +1,4 @@
+// The game-over screen.
 #include "states/GameOverState.h"
 
 #include "gui/MenuSound.h"

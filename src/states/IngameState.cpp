@@ -1,3 +1,4 @@
+// The pause menu over the map.
 #include "states/IngameState.h"
 
 #include "core/StateContext.h"

@@ -1,3 +1,4 @@
+// The main menu.
 #include "states/MainMenuState.h"
 
 #include "core/StateContext.h"

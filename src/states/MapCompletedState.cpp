@@ -1,3 +1,4 @@
+// The map-completed screen.
 #include "states/MapCompletedState.h"
 
 #include "core/StateContext.h"

@@ -1,3 +1,4 @@
+// The new-game menu: the player's name.
 #include "states/NewGameState.h"
 
 #include "core/StateContext.h"

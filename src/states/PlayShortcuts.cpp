@@ -1,3 +1,4 @@
+// The fixed undo, redo, hint and screenshot keys and buttons.
 #include "states/PlayShortcuts.h"
 
 namespace Vellmarch

@@ -50,7 +50,6 @@ namespace Vellmarch
       mWarning(std::make_unique<DeadBlockWarning>(context)), mTicksPerSecond(ticksPerSecond)
   {
     SDL_HideCursor();
-    mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
     ClearActions();
     mMapManager = std::make_unique<MapManager>();
     mNumberOfMaps = mMapManager->Init(
@@ -425,9 +424,7 @@ namespace Vellmarch
   {
     if (!mMap)
       return;
-    // The map is drawn with its own surface shader, whose fast path needs the same start
-    // values the play state gives its main program.
-    PrepareSurfaceProgram(*mProgram);
+    // The map is drawn with its own surface shader, whose fast path needs these start values.
     const Program& mapProgram = mMap->GetProgram();
     PrepareSurfaceProgram(mapProgram);
     mMap->Render(mapProgram);

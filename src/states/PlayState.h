@@ -87,7 +87,6 @@ namespace Vellmarch
     // The start values of a surface program for a map frame.
     void PrepareSurfaceProgram(const Program& program) const;
 
-    std::unique_ptr<Program> mProgram;
     std::unique_ptr<MapManager> mMapManager;
     // Owns a custom level's map, which has no entry in the map list.
     std::unique_ptr<Map> mCustomMap;

@@ -1,3 +1,4 @@
+// The settings hub.
 #include "states/SettingsState.h"
 
 #include "core/StateContext.h"

@@ -1,3 +1,4 @@
+// Making a screen by its state type.
 #include "states/StateFactory.h"
 
 #include "states/AudioSettingsState.h"

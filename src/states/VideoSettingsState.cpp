@@ -1,3 +1,4 @@
+// The video settings menu.
 #include "states/VideoSettingsState.h"
 
 #include "core/StateContext.h"

@@ -1,3 +1,4 @@
+// Drawing text with a font's glyph atlas.
 #include "text/Font.h"
 
 #include "framework/Framework.h"

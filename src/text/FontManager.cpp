@@ -1,3 +1,4 @@
+// One font per pixel size.
 #include "text/FontManager.h"
 
 #include <stdexcept>

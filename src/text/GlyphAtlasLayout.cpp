@@ -1,3 +1,4 @@
+// Placing glyph bitmaps in a font's atlas.
 #include "text/GlyphAtlasLayout.h"
 
 #include "text/Utils.h"

@@ -1,3 +1,4 @@
+// Rendering glyph bitmaps with FreeType.
 #include "text/GlyphRasterizer.h"
 
 #include <ft2build.h>

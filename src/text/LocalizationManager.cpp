@@ -1,3 +1,4 @@
+// Reading the languages and looking texts up.
 #include "text/LocalizationManager.h"
 
 #include "kelJSON/kelJSONData.h"

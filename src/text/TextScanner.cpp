@@ -1,3 +1,4 @@
+// Walking a display text as the font reads it.
 #include "text/TextScanner.h"
 
 #include "text/Utils.h"

@@ -1,3 +1,4 @@
+// Text helpers: Latin-9, escapes, trimming, splitting.
 #include "text/Utils.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reading the players' level files from the "levels" folder.
 #include "world/import/CustomLevelLibrary.h"
 
 #include <algorithm>

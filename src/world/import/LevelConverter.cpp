@@ -1,3 +1,4 @@
+// Turning a checked level into a map document.
 #include "world/import/LevelConverter.h"
 
 #include "world/import/LevelDressing.h"

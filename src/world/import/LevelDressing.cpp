@@ -1,3 +1,4 @@
+// Dressing a level: themes, lights and decals.
 #include "world/import/LevelDressing.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A level's inside, rooms and sectors.
 #include "world/import/LevelShape.h"
 
 #include <algorithm>

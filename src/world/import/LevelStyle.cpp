@@ -1,3 +1,4 @@
+// Reading the look imported levels are dressed in.
 #include "world/import/LevelStyle.h"
 
 #include "kelJSON/kelJSONStream.h"

@@ -1,3 +1,4 @@
+// Reading and checking levels in the plain-text notation.
 #include "world/import/LevelText.h"
 
 #include <algorithm>

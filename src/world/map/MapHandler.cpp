@@ -1,3 +1,4 @@
+// The map document's layers and the tile definition tables of the four layers.
 #include "world/map/MapHandler.h"
 
 #include "kelJSON/kelJSONStream.h"

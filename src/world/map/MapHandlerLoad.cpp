@@ -1,3 +1,4 @@
+// Reading a map document into layers, lights and sectors.
 #include "world/map/MapHandler.h"
 
 #include "kelJSON/kelJSONStream.h"

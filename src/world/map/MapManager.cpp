@@ -1,3 +1,4 @@
+// Reading the map list.
 #include "world/map/MapManager.h"
 
 #include "resources/ConfigHandle.h"

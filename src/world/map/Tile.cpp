@@ -1,3 +1,4 @@
+// Reading and writing a tile's parameters by name.
 #include "world/map/Tile.h"
 
 #include <algorithm>

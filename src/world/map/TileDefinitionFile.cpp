@@ -1,3 +1,4 @@
+// Reading tile definition files and stack source files.
 #include "world/map/TileDefinitionFile.h"
 
 #include "kelJSON/kelJSONStream.h"

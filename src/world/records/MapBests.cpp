@@ -1,3 +1,4 @@
+// Reading, updating and writing each map's best moves and pushes.
 #include "world/records/MapBests.h"
 
 #include "kelJSON/kelJSONStream.h"

@@ -1,3 +1,4 @@
+// Reading the shipped maps' pars.
 #include "world/records/ParTable.h"
 
 #include "kelJSON/kelJSONStream.h"

@@ -1,3 +1,4 @@
+// Reading and writing the save game and the highscore.
 #include "world/records/SaveGameFiles.h"
 
 #include "kelJSON/kelJSONStream.h"

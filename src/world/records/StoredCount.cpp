@@ -1,3 +1,4 @@
+// Reading a count from a stored value of any kind.
 #include "world/records/StoredCount.h"
 
 #include <limits>

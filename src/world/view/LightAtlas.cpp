@@ -1,3 +1,4 @@
+// Filling the light atlas with the light on every face.
 #include "world/view/LightAtlas.h"
 
 #include "world/view/MapFrame.h"

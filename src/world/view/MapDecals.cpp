@@ -1,3 +1,4 @@
+// The map's decals: placing decal pictures from the layers' decal definitions on shapes.
 #include "world/map/Map.h"
 
 #include "text/Utils.h"

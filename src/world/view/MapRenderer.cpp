@@ -1,3 +1,4 @@
+// The fast map renderer: shared buffers, the light atlas, few draw calls.
 #include "world/view/MapRenderer.h"
 
 #include "render/Mesh.h"

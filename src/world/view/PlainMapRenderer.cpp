@@ -1,3 +1,4 @@
+// Drawing a map frame the plain way, face by face.
 #include "world/view/PlainMapRenderer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Saving the window's picture as a PNG file.
 #include "world/view/Screenshot.h"
 
 #include <glad/gl.h>

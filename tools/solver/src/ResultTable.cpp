@@ -1,3 +1,4 @@
+// Printing the solver program's table of levels, aligned for a terminal or as Markdown.
 #include "ResultTable.h"
 
 #include <algorithm>
