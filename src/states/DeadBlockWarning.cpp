@@ -1,3 +1,4 @@
+// The HUD's warning, marks and sound after a push that loses a block.
 #include "states/DeadBlockWarning.h"
 
 #include "core/StateContext.h"

@@ -1,3 +1,4 @@
+// Judging the blocks after a push with the solver's dead cells, freeze test and estimate.
 #include "world/play/DeadBlockCheck.h"
 
 #include "render/Shape.h"

@@ -1,3 +1,4 @@
+// The map read into the solver's notation.
 #include "world/play/SolverBoard.h"
 
 #include "world/map/Map.h"

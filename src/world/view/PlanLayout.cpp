@@ -1,3 +1,4 @@
+// Fitting a plan into a box in whole pixels, scrolled around a cell where it does not fit.
 #include "world/view/PlanLayout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Composing a level's plan texture from the minimap symbols and rewriting the cells blocks leave or enter.
 #include "world/view/PlanTexture.h"
 
 #include "render/Shape.h"
