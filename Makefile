@@ -8,6 +8,9 @@ RELEASE   := $(BUILD)/release
 ASAN      := $(BUILD)/asan
 BENCHDIR  := $(BUILD)/bench
 FUZZFAST  := $(BUILD)/fuzzfast
+TSAN      := $(BUILD)/tsan
+# The tests whose code starts threads of its own: the hint's and the warning's searches.
+TSAN_TESTS ?= Hint|DeadBlock
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 1000000
 
@@ -18,7 +21,7 @@ FUZZ_RUNS ?= 1000000
 # tree made without it compiles everything again, as the check needs.
 WERROR    ?= $(if $(CI),ON)
 
-.PHONY: run test build game deps game-deps package bench fuzz fuzz-fast clean
+.PHONY: run test build game deps game-deps package bench fuzz fuzz-fast tsan clean
 
 deps:
 	@mkdir -p $(BUILD)
@@ -58,6 +61,13 @@ test: build
 # The Debian package (build/vellmarch_<version>_<arch>.deb) of the game as `make run` builds it.
 package: game
 	packaging/build_deb.sh $(RELEASE) $(BUILD)
+
+# Data races: the world tests built with ThreadSanitizer, running those that start threads.
+# Not part of `make test`; run it after changing code that a worker thread reaches.
+tsan: deps
+	$(call configure,$(TSAN),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVELLMARCH_TSAN=ON)
+	cmake --build $(TSAN) -j $(JOBS) --target test_world
+	cd $(TSAN) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 bench: deps
 	$(call configure,$(BENCHDIR),-DCMAKE_BUILD_TYPE=Release -DVELLMARCH_TESTS=OFF -DVELLMARCH_BENCH=ON)

@@ -2,6 +2,10 @@
 // - start-up: from the start of the process to the first presented frame of the main menu;
 // - peak memory: Continue into the largest shipped map and play the solver's moves through
 //   the real event path, one frame drawn per move, until the map is completed.
+// - the plan: draw calls of the minimap and the frame cost of the plan view against the plain
+//   frame, on the largest shipped map and on a generated 256 x 256 room;
+// - the dead-block check after a push on the largest shipped map and on a generated 100 x 100
+//   maze with 40 blocks: once per map its dead cells, then each check, median and slowest.
 // The game runs in a scratch folder that links the game's data, so its settings, save game
 // and highscore stay out of the source tree. Needs no display: SDL's offscreen driver with
 // Mesa's software renderer, silent audio.
@@ -9,11 +13,19 @@
 
 #include "core/Game.h"
 #include "core/MainLoop.h"
+#include "core/StateContext.h"
 #include "core/StateManager.h"
 #include "kelJSON/kelJSONStream.h"
 #include "render/UniformCount.h"
 #include "text/Utils.h"
+#include "world/import/LevelConverter.h"
+#include "world/import/LevelStyle.h"
+#include "world/import/LevelText.h"
+#include "world/map/Map.h"
+#include "world/play/Player.h"
+#include "world/play/DeadBlockCheck.h"
 #include "world/records/SaveGameFiles.h"
+#include "world/view/HUD.h"
 
 #include "world/rules/Board.h"
 #include "world/rules/Direction.h"
@@ -21,6 +33,7 @@
 #include "world/solver/Solver.h"
 
 #include <SDL3/SDL.h>
+#include <glad/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +42,8 @@
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <tuple>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -259,6 +274,199 @@ namespace
     return 0;
   }
 
+  // A walled room of side cells with a row of blocks and goals, as a level file writes it.
+  std::string RoomLevel(int side)
+  {
+    std::string text;
+    for (int y = 0; y < side; ++y)
+    {
+      std::string row(static_cast<std::size_t>(side), ' ');
+      row.front() = row.back() = '#';
+      if (y == 0 || y == side - 1)
+        row.assign(static_cast<std::size_t>(side), '#');
+      else if (y == side / 2)
+        row.replace(2, 5, "@$.$.");
+      text += row + "\n";
+    }
+    return text;
+  }
+
+  kelJSON::kelJSONData PlayData(const std::string& text)
+  {
+    kelJSON::kelJSONData data;
+    if (!kelJSON::kelJSONStream().ParseContent(text, data))
+      throw std::runtime_error("the play state's data cannot be read");
+    return data;
+  }
+
+  // The median milliseconds of drawing frames, with all of OpenGL's work done.
+  double FrameMilliseconds(const std::function<void()>& draw, int frames)
+  {
+    std::vector<double> times;
+    for (int frame = 0; frame < frames + 3; ++frame)
+    {
+      const std::int64_t start = MonotonicNanoseconds();
+      draw();
+      glFinish();
+      if (frame >= 3)
+        times.push_back(static_cast<double>(MonotonicNanoseconds() - start) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  }
+
+  // A maze of 1-wide corridors, opened up in places, with blocks and goals on its floor, as a
+  // level file writes it; the same every run.
+  std::string MazeLevel(int side, int blocks)
+  {
+    std::vector<std::string> rows(static_cast<std::size_t>(side), std::string(static_cast<std::size_t>(side), '#'));
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % below;
+    };
+    // Carved from (1, 1) through the odd cells, two cells a step.
+    std::vector<std::pair<int, int>> open{{1, 1}};
+    rows[1][1] = ' ';
+    while (!open.empty())
+    {
+      const auto [x, y] = open.back();
+      std::vector<std::pair<int, int>> ways;
+      for (const auto& [dx, dy] : {std::pair{2, 0}, {-2, 0}, {0, 2}, {0, -2}})
+        if (x + dx > 0 && x + dx < side - 1 && y + dy > 0 && y + dy < side - 1 &&
+            rows[static_cast<std::size_t>(y + dy)][static_cast<std::size_t>(x + dx)] == '#')
+          ways.emplace_back(dx, dy);
+      if (ways.empty())
+      {
+        open.pop_back();
+        continue;
+      }
+      const auto [dx, dy] = ways[next(static_cast<std::uint32_t>(ways.size()))];
+      rows[static_cast<std::size_t>(y + dy / 2)][static_cast<std::size_t>(x + dx / 2)] = ' ';
+      rows[static_cast<std::size_t>(y + dy)][static_cast<std::size_t>(x + dx)] = ' ';
+      open.emplace_back(x + dx, y + dy);
+    }
+    // Walls between two corridors opened: loops and small halls, no sealed pockets.
+    for (int wall = 0; wall < side * side / 12; ++wall)
+    {
+      const std::size_t x = 2 + next(static_cast<std::uint32_t>(side - 4));
+      const std::size_t y = 2 + next(static_cast<std::uint32_t>(side - 4));
+      if ((rows[y][x - 1] == ' ' && rows[y][x + 1] == ' ') || (rows[y - 1][x] == ' ' && rows[y + 1][x] == ' '))
+        rows[y][x] = ' ';
+    }
+    const auto place = [&](char what) {
+      for (;;)
+      {
+        char& cell = rows[1 + next(static_cast<std::uint32_t>(side - 2))][1 + next(static_cast<std::uint32_t>(side - 2))];
+        if (cell == ' ')
+        {
+          cell = what;
+          return;
+        }
+      }
+    };
+    place('@');
+    for (int block = 0; block < blocks; ++block)
+    {
+      place('$');
+      place('.');
+    }
+    std::string text;
+    for (const std::string& row : rows)
+      text += row + "\n";
+    return text;
+  }
+
+  // The dead-block check on a map: its making, then a check as after every push.
+  void MeasureDeadBlockCheck(const char* name, const Map& map)
+  {
+    const std::int64_t made = MonotonicNanoseconds();
+    const DeadBlockCheck check(map);
+    std::fprintf(stderr, "%s.deadmake=%.2f\n", name, static_cast<double>(MonotonicNanoseconds() - made) / 1e6);
+    const glm::vec3& eye = map.GetPlayer()->GetPosition();
+    const glm::ivec2 player(static_cast<int>(eye.x), static_cast<int>(eye.z));
+    std::vector<double> times;
+    for (int run = 0; run < 200; ++run)
+    {
+      const std::int64_t start = MonotonicNanoseconds();
+      const std::vector<glm::ivec2> dead = check.DeadBlocks(map, player);
+      times.push_back(static_cast<double>(MonotonicNanoseconds() - start) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::fprintf(stderr, "%s.deadmedian=%.3f\n%s.deadslowest=%.3f\n", name, times[times.size() / 2], name,
+                 times.back());
+  }
+
+  int DeadBlockChild(unsigned shippedID)
+  {
+    Game game;
+    game.Init();
+    StateContext& context = game.Context();
+    Utils::PlayerActionMap& actions = StateManager::mPlayerActions;
+    kelJSON::kelJSONData list;
+    if (!kelJSON::kelJSONStream().ParseFile("data/base/maplist.json", list, kelJSON::kelJSONType::JSON))
+      throw std::runtime_error("could not read the map list");
+    const kelJSON::kelJSONData& entry = list[shippedID - 1];
+    Map shipped(&context);
+    if (!shipped.LoadFromFile(shippedID, entry["FilePath"].toString() + entry["FileName"].toString(),
+                              entry["SourceFilePath"].toString(), context.resourceManager, actions, 0))
+      throw std::runtime_error("the shipped map did not load");
+    MeasureDeadBlockCheck("shipped", shipped);
+
+    const LevelTextFile maze = LevelText::Parse(MazeLevel(100, 40), "maze.txt");
+    if (maze.levels.empty())
+      throw std::runtime_error("the generated maze was refused");
+    kelJSON::kelJSONData document;
+    if (!kelJSON::kelJSONStream().ParseContent(
+          LevelConverter::Convert(maze.levels.front(), LevelStyle::Load(LevelStyle::DefaultPath)), document))
+      throw std::runtime_error("the generated maze's map cannot be read");
+    Map mazeMap(&context);
+    if (!mazeMap.LoadFromDocument(1, "maze", document, "data/base/", context.resourceManager, actions, 0))
+      throw std::runtime_error("the generated maze did not load");
+    mazeMap.SettleBlocksOnGoals();
+    MeasureDeadBlockCheck("maze", mazeMap);
+    return 0;
+  }
+
+  // The play state on the shipped map, then on the generated room: what the plan costs, in
+  // whole frames on the shipped map and in the HUD's own drawing on both.
+  int PlanChild(unsigned shippedID)
+  {
+    Game game;
+    game.Init();
+    const std::string room =
+      R"({"State": "CustomLevel", "ContentKey": "bench", "MapDocument": )" +
+      LevelConverter::Convert(LevelText::Parse(RoomLevel(TextLevel::MaxSide), "room.txt").levels.at(0),
+                              LevelStyle::Load(LevelStyle::DefaultPath)) +
+      "}";
+    const std::pair<std::string, std::string> levels[] = {
+      {"shipped", R"({"State": "NewGame", "MapID": )" + std::to_string(shippedID) +
+                    R"(, "PlayerName": "bench", "TotalMoves": 0, "TotalPushes": 0})"},
+      {"room", room}};
+    for (const auto& [name, data] : levels)
+    {
+      game.States().RequestStatePurge();
+      game.States().RequestStateCreation(StateTypes::Play, PlayData(data));
+      game.States().ProcessPendingStateRequests();
+      HUD& hud = *game.Context().hud;
+      const auto frame = [&] { game.States().Render(); };
+      const auto overlay = [&] { hud.RenderUI(&game.States()); };
+      for (const bool shown : {false, true})
+      {
+        hud.SetPlanShown(shown);
+        const char* view = shown ? "plan" : "plain";
+        if (name == "shipped")
+          std::fprintf(stderr, "%s.%s.frame=%.2f\n", name.c_str(), view, FrameMilliseconds(frame, 30));
+        std::fprintf(stderr, "%s.%s.hud=%.2f\n", name.c_str(), view, FrameMilliseconds(overlay, 30));
+      }
+      std::fprintf(stderr, "%s.minimapcalls=%u\n%s.plancalls=%u\n", name.c_str(), hud.MinimapDrawCalls(),
+                   name.c_str(), hud.PlanViewDrawCalls());
+    }
+    game.States().RequestStatePurge();
+    game.States().ProcessPendingStateRequests();
+    return 0;
+  }
+
   // --- In the parent.
 
   struct LargestMap
@@ -363,6 +571,44 @@ namespace
   }
 }
 
+namespace
+{
+  void MeasurePlan(const ScratchFolder& folder)
+  {
+    const LargestMap largest = FindLargestShippedMap();
+    std::int64_t start = 0;
+    const ChildResult result = RunChild({"plan-child", folder.Path().string(), std::to_string(largest.id)}, start);
+    const std::pair<std::string, std::string> levels[] = {{"shipped", largest.name}, {"room", "256 x 256 room"}};
+    for (const auto& [key, name] : levels)
+    {
+      const int calls = std::stoi(Reported(result.reported, key + ".minimapcalls"));
+      Bench::Row("plan", "minimap draw calls a frame, " + name, std::to_string(calls), "<= 3", calls <= 3);
+      Bench::Row("plan", "plan view draw calls a frame, " + name, Reported(result.reported, key + ".plancalls"));
+      Bench::Row("plan", "median HUD drawing, " + name + ", plain / with the plan view",
+                 Reported(result.reported, key + ".plain.hud") + " / " + Reported(result.reported, key + ".plan.hud") +
+                   " ms");
+    }
+    Bench::Row("plan", "median frame, " + largest.name + ", plain / with the plan view",
+               Reported(result.reported, "shipped.plain.frame") + " / " +
+                 Reported(result.reported, "shipped.plan.frame") + " ms");
+
+    const ChildResult dead = RunChild({"dead-child", folder.Path().string(), std::to_string(largest.id)}, start);
+    const std::tuple<std::string, std::string, double> maps[] = {{"shipped", largest.name, 1.0},
+                                                                 {"maze", "100 x 100 maze, 40 blocks", 5.0}};
+    for (const auto& [key, name, goal] : maps)
+    {
+      Bench::Row("plan", "dead-block check, " + name + ", dead cells once per map",
+                 Reported(dead.reported, key + ".deadmake") + " ms");
+      for (const char* which : {"median", "slowest"})
+      {
+        const double milliseconds = std::stod(Reported(dead.reported, key + ".dead" + which));
+        Bench::Row("plan", std::string("dead-block check after a push, ") + name + ", " + which,
+                   Bench::Format("%.3f ms", milliseconds), Bench::Format("< %.0f ms", goal), milliseconds < goal);
+      }
+    }
+  }
+}
+
 int main(int argc, char** argv)
 {
   try
@@ -374,6 +620,16 @@ int main(int argc, char** argv)
     {
       fs::current_path(argv[2]);
       return StartUpChild();
+    }
+    if (mode == "plan-child" && argc == 4)
+    {
+      fs::current_path(argv[2]);
+      return PlanChild(static_cast<unsigned>(std::stoul(argv[3])));
+    }
+    if (mode == "dead-child" && argc == 4)
+    {
+      fs::current_path(argv[2]);
+      return DeadBlockChild(static_cast<unsigned>(std::stoul(argv[3])));
     }
     if (mode == "play-child" && argc == 6)
     {
@@ -390,6 +646,8 @@ int main(int argc, char** argv)
       MeasureStartUp(folder);
     if (mode.empty() || mode == "memory")
       MeasurePlay(folder);
+    if (mode.empty() || mode == "plan")
+      MeasurePlan(folder);
     return 0;
   }
   catch (const std::exception& error)

@@ -12,6 +12,10 @@ if(VELLMARCH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(VELLMARCH_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # GCC 12 at -O3 reports overlapping copies inside std::string that cannot happen
 # (its bug 105651), so the Release benchmark tree would not build with -Werror.

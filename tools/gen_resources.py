@@ -20,7 +20,7 @@ CONFIG_FILES = [
     ("FloorDecalsConfigFile", "data/base/defs/floor_decals.json"),
     ("CeilingDecalsConfigFile", "data/base/defs/ceiling_decals.json"),
 ]
-SOUNDS = ["select.wav", "selected.wav", "push.wav", "cannot.wav", "goal.wav"]
+SOUNDS = ["select.wav", "selected.wav", "push.wav", "cannot.wav", "goal.wav", "deadblock.wav"]
 MUSIC = ["theme.ogg", "ingame.ogg"]
 
 # Pictures the game asks for by name, with the kind it asks for.

@@ -43,6 +43,9 @@ namespace Vellmarch
     void SetPerformanceClock(PerformanceClock clock) { mClock = std::move(clock); }
     // Called after every presented frame, for benchmarks that time or script a run.
     void SetFramePresentedCallback(std::function<void()> callback) { mFramePresented = std::move(callback); }
+    // The services and screens of a started game, for benchmarks that drive a screen themselves.
+    StateContext& Context() { return *mContext; }
+    StateManager& States() { return *mStateManager; }
 
   private:
     // Declaration order is destruction order reversed: resources go first,

@@ -205,7 +205,7 @@ namespace Vellmarch
                                                   std::optional<SettingValue>& value)
   {
     if (name == "WindowedMode" || name == "ShowFPS" || name == "VSync" || name == "HoldToWalk" ||
-        name == "RememberPress")
+        name == "RememberPress" || name == "DeadBlockWarning")
       DefaultUnless<bool>(defaultValue, value, AnyBool);
     else
       UnknownSetting(name);
@@ -224,6 +224,8 @@ namespace Vellmarch
       const kelINI::kelINIStream empty;
       const SectionReader audio(fileRead ? ini : empty, "Audio");
       const SectionReader video(fileRead ? ini : empty, "Video");
+      // A file from before the gameplay settings has no such section: the defaults hold.
+      const SectionReader gameplay(fileRead ? ini : empty, "Gameplay");
 
       auto checkAudio = [this](const char* name, SettingValue defaultValue, std::optional<SettingValue> value) {
         DefaultAudioGameSettingValues(name, defaultValue, value);
@@ -233,8 +235,8 @@ namespace Vellmarch
         DefaultVideoGameSettingValues(name, defaultValue, value);
         return std::get<int>(*value);
       };
-      auto checkVarious = [this](const char* name, std::optional<SettingValue> value) {
-        DefaultVariousGameSettingValues(name, false, value);
+      auto checkVarious = [this](const char* name, std::optional<SettingValue> value, bool defaultValue = false) {
+        DefaultVariousGameSettingValues(name, defaultValue, value);
         return std::get<bool>(*value);
       };
 
@@ -264,12 +266,11 @@ namespace Vellmarch
       settings.vSync = checkVarious("VSync", video.Bool("VSync"));
       settings.showFPS = checkVarious("ShowFPS", video.Bool("ShowFPS"));
 
-      // A file from before the gameplay settings has no such section: the defaults hold.
-      const SectionReader gameplay(fileRead ? ini : empty, "Gameplay");
       const std::optional<SettingValue> speed = gameplay.String("StepSpeed");
       settings.stepSpeed = StepSpeedNamed(speed ? std::get<std::string>(*speed) : "").value_or(StepSpeed::Normal);
       settings.holdToWalk = checkVarious("HoldToWalk", gameplay.Bool("HoldToWalk"));
       settings.rememberPress = checkVarious("RememberPress", gameplay.Bool("RememberPress"));
+      settings.deadBlockWarning = checkVarious("DeadBlockWarning", gameplay.Bool("DeadBlockWarning"), true);
     }
     catch (const std::exception& error)
     {
@@ -301,6 +302,7 @@ namespace Vellmarch
       ini.SetValue("Gameplay", "StepSpeed", StepSpeedName(settings.stepSpeed), false);
       ini.SetValue("Gameplay", "HoldToWalk", BoolText(settings.holdToWalk), false);
       ini.SetValue("Gameplay", "RememberPress", BoolText(settings.rememberPress), false);
+      ini.SetValue("Gameplay", "DeadBlockWarning", BoolText(settings.deadBlockWarning), false);
 
       return ReplaceIniFile(ini, FileLocations::PlayerPath(SettingsFileName));
     }

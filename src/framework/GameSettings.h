@@ -64,5 +64,7 @@ namespace Vellmarch
     bool holdToWalk = false;
     // A movement press during a step or turn is carried out when it ends.
     bool rememberPress = false;
+    // Gameplay: the HUD warns when a push leaves a block that can never reach a goal.
+    bool deadBlockWarning = true;
   };
 }

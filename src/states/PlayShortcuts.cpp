@@ -46,6 +46,8 @@ namespace Vellmarch
         return PlayShortcut::Hint;
       case SDL_SCANCODE_F12:
         return PlayShortcut::Screenshot;
+      case SDL_SCANCODE_TAB:
+        return PlayShortcut::Plan;
       default:
         return std::nullopt;
       }
@@ -63,6 +65,8 @@ namespace Vellmarch
         return PlayShortcut::Redo;
       case SDL_GAMEPAD_BUTTON_LEFT_STICK:
         return PlayShortcut::Hint;
+      case SDL_GAMEPAD_BUTTON_RIGHT_STICK:
+        return PlayShortcut::Plan;
       default:
         return std::nullopt;
       }
@@ -76,5 +80,15 @@ namespace Vellmarch
     if (event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN)
       return ButtonShortcut(event.gbutton.button, actions);
     return std::nullopt;
+  }
+
+  bool BackspaceUndoes(const Utils::PlayerActionMap& actions)
+  {
+    return !KeyIsBound(SDL_SCANCODE_BACKSPACE, actions);
+  }
+
+  bool WestButtonUndoes(const Utils::PlayerActionMap& actions)
+  {
+    return !ButtonIsBound(SDL_GAMEPAD_BUTTON_WEST, actions);
   }
 }

@@ -10,6 +10,7 @@
 #include "resources/MusicHandle.h"
 #include "resources/ResourceManager.h"
 #include "text/Utils.h"
+#include "states/DeadBlockWarning.h"
 #include "states/PlayHelp.h"
 #include "world/view/HUD.h"
 #include "world/play/HintSearch.h"
@@ -45,7 +46,8 @@ namespace Vellmarch
   }
 
   PlayState::PlayState(StateManager* stateManager, StateContext* context, std::uint64_t ticksPerSecond)
-    : State(stateManager, context), mHelp(std::make_unique<PlayHelp>(context)), mTicksPerSecond(ticksPerSecond)
+    : State(stateManager, context), mHelp(std::make_unique<PlayHelp>(context)),
+      mWarning(std::make_unique<DeadBlockWarning>(context)), mTicksPerSecond(ticksPerSecond)
   {
     SDL_HideCursor();
     ClearActions();
@@ -154,10 +156,13 @@ namespace Vellmarch
     mMap->GetPlayer()->mName = std::move(name);
     auto hud = std::make_unique<HUD>(mContext, mMap);
     hud->Init();
+    // A restart keeps the plan open; a new map after the completed screen starts without it.
+    hud->SetPlanShown(IsPlanShown());
     mHUD = std::move(hud);
     mContext->hud = mHUD.get();
     mHistory = std::make_unique<MoveHistory>();
     mHelp->StartMap(*mMap, *mHUD);
+    mWarning->StartMap(*mMap, *mHUD);
     mMapCompleted = false;
   }
 
@@ -257,8 +262,21 @@ namespace Vellmarch
       mGameCompleted = true;
   }
 
+  bool PlayState::IsPlanShown() const
+  {
+    return mHUD && mHUD->IsPlanShown();
+  }
+
+  void PlayState::ShowPlan(bool shown)
+  {
+    if (mHUD)
+      mHUD->SetPlanShown(shown);
+  }
+
   void PlayState::OpenIngameMenu()
   {
+    // The plan is never drawn under a menu.
+    ShowPlan(false);
     if (mCustomLevel)
     {
       kelJSON::kelJSONData data;
@@ -280,7 +298,10 @@ namespace Vellmarch
         break;
       if (event.key.scancode == SDL_SCANCODE_ESCAPE)
       {
-        OpenIngameMenu();
+        if (IsPlanShown())
+          ShowPlan(false);
+        else
+          OpenIngameMenu();
         break;
       }
       if (const auto shortcut = ShortcutOf(event, StateManager::mPlayerActions))
@@ -300,7 +321,10 @@ namespace Vellmarch
     case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
       if (event.gbutton.button == SDL_GAMEPAD_BUTTON_EAST)
       {
-        OpenIngameMenu();
+        if (IsPlanShown())
+          ShowPlan(false);
+        else
+          OpenIngameMenu();
         break;
       }
       if (const auto shortcut = ShortcutOf(event, StateManager::mPlayerActions))
@@ -334,6 +358,7 @@ namespace Vellmarch
     {
     case PlayShortcut::Undo:
       mHistory->Ask(MoveHistory::Request::Undo);
+      mWarning->Clear();
       break;
     case PlayShortcut::Redo:
       mHistory->Ask(MoveHistory::Request::Redo);
@@ -343,6 +368,9 @@ namespace Vellmarch
       break;
     case PlayShortcut::Screenshot:
       mHelp->AskScreenshot();
+      break;
+    case PlayShortcut::Plan:
+      ShowPlan(!IsPlanShown());
       break;
     }
   }
@@ -373,6 +401,7 @@ namespace Vellmarch
   void PlayState::HandMapToCompletedScreen()
   {
     mMapCompleted = true;
+    ShowPlan(false);
     mHelp->DropHint();
     const std::uint32_t moves = mMap->GetPlayer()->GetMoves();
     const std::uint32_t pushes = mMap->GetPlayer()->GetPushes();
@@ -416,6 +445,7 @@ namespace Vellmarch
         HandMapToCompletedScreen();
       else
       {
+        ShowPlan(false);
         mGameOverRequested = true;
         RequestStateCreation(StateTypes::GameOver);
         SDL_ShowCursor();
@@ -428,6 +458,7 @@ namespace Vellmarch
     if (!restart)
       ContinueMoving(delta);
     mHelp->Update();
+    mWarning->Update();
     // A restart asked in the update that completes the map comes too late to undo it.
     if (restart && mMap->MapCompleted())
       ClearActions();

@@ -23,6 +23,7 @@ namespace Vellmarch
 {
   class HUD;
   class Map;
+  class DeadBlockWarning;
   class HintSearch;
   class MapBests;
   class MapManager;
@@ -63,6 +64,8 @@ namespace Vellmarch
     // How long a hint may search; the default suits a player, tests shorten it.
     void SetHintTimeLimit(std::chrono::milliseconds limit);
     bool IsHintSearching() const;
+    // The whole level from above, over the view; play goes on while it is shown.
+    bool IsPlanShown() const;
     // The search under way, or null.
     HintSearch* GetHintSearch() const;
     // The key under which the current map keeps its bests and its par: a shipped map's file
@@ -84,6 +87,7 @@ namespace Vellmarch
     // Walks on without a pause when a step ends and the walking style asks for more.
     void ContinueMoving(const unsigned long long& delta);
     void OpenIngameMenu();
+    void ShowPlan(bool shown);
     // A custom level's map, built from the document of the state data.
     void LoadCustomMap(const unsigned long long& elapsed);
     // Counters at zero and the game music, for every map start.
@@ -105,6 +109,8 @@ namespace Vellmarch
     std::unique_ptr<ParTable> mPars;
     // The hint, the message line and the screenshot.
     std::unique_ptr<PlayHelp> mHelp;
+    // The warning after a push that leaves a block unable to reach a goal.
+    std::unique_ptr<DeadBlockWarning> mWarning;
     Map* mMap = nullptr;
     std::uint64_t mTicksPerSecond;
     std::uint32_t mTotalMoves = 0;

@@ -106,7 +106,7 @@ TEST(ResourceList, HoldsEveryNameTheGameLooksUp)
         {"TextureArray", "WallTextures"}, {"TextureArray", "WallDecalTextures"}, {"TextureArray", "CeilingTextures"},
         {"TextureArray", "CeilingDecalTextures"},
         {"Sound", "select.wav"}, {"Sound", "selected.wav"}, {"Sound", "push.wav"}, {"Sound", "cannot.wav"},
-        {"Sound", "goal.wav"}, {"Music", "theme.ogg"}, {"Music", "ingame.ogg"}};
+        {"Sound", "goal.wav"}, {"Sound", "deadblock.wav"}, {"Music", "theme.ogg"}, {"Music", "ingame.ogg"}};
     const auto resources = Resources();
     for (const auto& [type, name] : wanted)
     {

@@ -226,6 +226,21 @@ TEST_F(SettingsFileTest, SavedFileHasTheGamesExactLayoutAndLoadsBack)
   EXPECT_EQ(reloaded.at(Utils::PlayerActionType::TurnLeft).key, -1);
   EXPECT_EQ(reloaded.at(Utils::PlayerActionType::StrafeLeft).key, 104);
   EXPECT_FLOAT_EQ(again.mGameSettings->musicVolume, 0.75f);
+  EXPECT_TRUE(again.mGameSettings->deadBlockWarning) << "on unless turned off";
+}
+
+TEST_F(SettingsFileTest, TheDeadBlockWarningTurnedOffIsKeptInItsOwnSection)
+{
+  Load(std::nullopt);
+  framework.mGameSettings->deadBlockWarning = false;
+  ASSERT_TRUE(framework.SaveGameSettings(actions));
+  const std::string saved = ReadFile(folder.Path() / "config.ini");
+  EXPECT_NE(saved.find("ShowFPS=false\r\n[Gameplay]\r\nDeadBlockWarning=false"), std::string::npos) << saved;
+
+  Utils::PlayerActionMap reloaded = SevenActions();
+  Framework again;
+  again.LoadGameSettings(reloaded);
+  EXPECT_FALSE(again.mGameSettings->deadBlockWarning);
 }
 
 TEST_F(SettingsFileTest, ValidationChecksRejectUnknownNames)

@@ -12,6 +12,11 @@
 #define VELLMARCH_ADDRESS_SANITIZER 1
 #endif
 #endif
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELLMARCH_THREAD_SANITIZER 1
+#endif
+#endif
 
 namespace
 {
@@ -30,6 +35,11 @@ namespace
     for (const char* library : {"libEGL_mesa.so.0", "libgbm.so.1", "libglapi.so.0",
                                 "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
       dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+#endif
+#ifdef VELLMARCH_THREAD_SANITIZER
+    // The default software driver runs its own threads, which the thread checker cannot
+    // see into; the plain rasterizer draws on the calling thread.
+    setenv("GALLIUM_DRIVER", "softpipe", 0);
 #endif
     return true;
   }();

@@ -5,6 +5,8 @@
 #include "core/StateManager.h"
 #include "resources/ConfigHandle.h"
 #include "resources/ResourceManager.h"
+#include "states/CustomLevelsState.h"
+#include "states/MainMenuState.h"
 #include "states/PlayState.h"
 #include "states/StateFactory.h"
 #include "world/map/Map.h"
@@ -117,6 +119,25 @@ namespace Vellmarch::Test
     for (const char* text : typed)
       services.TextInput(text);
     services.KeyDown(SDL_SCANCODE_RETURN);
+  }
+
+  void GameSession::PlayCustomLevel(const std::string& text)
+  {
+    const std::filesystem::path folder = services.Folder() / "levels";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "level.txt") << text;
+    services.Start(StateTypes::MainMenu);
+    constexpr int CustomLevelsItem = 2;
+    MainMenuState& menu = Top<MainMenuState>();
+    for (int press = 0; menu.GetNavigator().GetCurrentMenuItem() != CustomLevelsItem && press < 10; ++press)
+      services.KeyDown(SDL_SCANCODE_DOWN);
+    services.KeyDown(SDL_SCANCODE_RETURN);
+    CustomLevelsState& picker = Top<CustomLevelsState>();
+    for (int press = 0; picker.GetNavigator().GetCurrentMenuItem() != 1 && press < 5; ++press)
+      services.KeyDown(SDL_SCANCODE_DOWN);
+    services.KeyDown(SDL_SCANCODE_RETURN);
+    if (!Play().IsCustomLevel())
+      throw std::runtime_error("the custom level did not start");
   }
 
   void GameSession::Act(Utils::PlayerActionType action)

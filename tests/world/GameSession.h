@@ -70,6 +70,9 @@ namespace Vellmarch::Test
 
     // Main menu, New game, the name typed as text input, Return: the first map is on.
     void StartNewGame(const std::vector<const char*>& typed);
+    // Writes the level text as the only file of the "levels" folder and chooses its first
+    // level in the custom levels picker: the level is on.
+    void PlayCustomLevel(const std::string& text);
     // Presses the key the game binds to the action, then updates until all is still.
     void Act(Utils::PlayerActionType action);
     void UpdateUntilIdle();

@@ -154,6 +154,7 @@ def window_icon():
 
 HUD_LEFT_W, HUD_LEFT_H = 424, 64
 HUD_RIGHT_W, HUD_RIGHT_H = 248, 168
+MINI_ARROW_LAYER = 17  # then 18, the dead-block cross
 MINI = 8  # minimap symbol edge; the game puts minimap cell (0, 0) at (right - 29.5 cells, 19)
 
 
@@ -227,6 +228,17 @@ def mini_tile(kind, ramp=None, level=4):
         flat(t, dot, "fire", 4)
         flat(t, dot & (xx + yy <= 5), "fire", 5)
         flat(t, dot & (xx + yy >= 9), "fire", 2)
+    elif kind == "arrow":
+        # points north; the plan view turns it to the player's facing
+        head = R.poly_mask(MINI, MINI, [(3.5, -0.5), (7.5, 4), (5, 4), (5, 7.5), (2, 7.5), (2, 4), (-0.5, 4)])
+        flat(t, head, "fire", 4)
+        flat(t, head & (xx <= 3), "fire", 5)
+        flat(t, head & (yy >= 6), "fire", 2)
+    elif kind == "dead":
+        # a block that can no longer reach a goal: a red cross over the cell
+        cross = ((xx == yy) | (xx + yy == 7) | (xx == yy + 1) | (xx + 1 == yy) | (xx + yy == 6) | (xx + yy == 8))
+        flat(t, cross, "brick", 6)
+        flat(t, (xx == yy) | (xx + yy == 7), "brick", 4)
     return t
 
 
@@ -245,6 +257,10 @@ def minimap_layers():
     for n in range(5, len(walls)):
         ramp, level = colours.get(n, ("stone", 4))
         layers.append((mini_tile("wall", ramp, level), "wall with Texture %d (%s)" % (n, walls[n][1])))
+    # after the walls, so they keep their numbers; the game knows these two layers by number
+    assert len(layers) == MINI_ARROW_LAYER
+    layers.append((mini_tile("arrow"), "player arrow pointing north (plan view, turned to the facing)"))
+    layers.append((mini_tile("dead"), "cross over a block that can no longer reach a goal"))
     return layers
 
 

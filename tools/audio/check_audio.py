@@ -34,6 +34,7 @@ EFFECTS = {
     "push.wav": (0.2, 0.6),
     "cannot.wav": (0.08, 0.3),
     "goal.wav": (0.35, 1.0),
+    "deadblock.wav": (0.4, 1.0),
 }
 MUSIC = ["theme.ogg", "ingame.ogg"]
 MUSIC_SECONDS = (60.0, 120.0)

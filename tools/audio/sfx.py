@@ -1,4 +1,4 @@
-"""The game's five sound effects. Each function returns a finished float buffer (mono 1-D or
+"""The game's six sound effects. Each function returns a finished float buffer (mono 1-D or
 stereo (2, n)) already normalized, DC-free and faded at both ends."""
 
 import numpy as np
@@ -118,10 +118,28 @@ def goal():
     return finish(mix, 0.002, 0.02)
 
 
+def deadblock():
+    """A block can no longer reach a goal: a low, hollow toll falling a minor third, soft enough
+    to warn without alarm."""
+    rng = np.random.default_rng(106)
+    n = seconds(0.7)
+    bell = [(1.0, 1.0, 0.28), (2.0, 0.3, 0.12), (2.76, 0.12, 0.07), (5.4, 0.03, 0.03)]
+    out = np.zeros(n)
+    for index, note in enumerate([45, 42]):            # A2, then F#2
+        start = seconds(0.16 * index)
+        out[start:] += (0.9 - 0.15 * index) * synth.partials(synth.midi_hz(note), n - start, bell, rng, attack=0.006)
+    t = np.arange(n) / SR
+    thud = synth.sweep_sine(70.0, 48.0, n, 0.04) * np.exp(-t / 0.06)
+    mix = out + 0.5 * thud
+    mix *= synth.envelope(n, 0, seconds(0.5), seconds(0.2))
+    return finish(mix, 0.003, 0.05)
+
+
 EFFECTS = {
     "select.wav": select,
     "selected.wav": selected,
     "push.wav": push,
     "cannot.wav": cannot,
     "goal.wav": goal,
+    "deadblock.wav": deadblock,
 }

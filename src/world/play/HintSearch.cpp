@@ -3,6 +3,7 @@
 
 #include "world/map/Map.h"
 #include "world/play/Player.h"
+#include "world/play/SolverBoard.h"
 
 #include "world/rules/Board.h"
 #include "world/rules/Direction.h"
@@ -19,44 +20,6 @@ namespace Vellmarch
 {
   namespace
   {
-    // The map as a level in the solver's notation, row by row; blocks pushed onto goals are
-    // settled on the board, as the game counts them.
-    struct Snapshot
-    {
-      Rules::Level level;
-      std::vector<glm::ivec2> settled;
-    };
-
-    Snapshot SnapshotOf(const Map& map)
-    {
-      Snapshot snapshot;
-      const MapHandler& handler = map.GetMapHandler();
-      const glm::vec3& position = map.GetPlayer()->GetPosition();
-      const glm::ivec2 player(static_cast<int>(position.x), static_cast<int>(position.z));
-      for (std::int32_t y = 0; y < handler.mHeight; ++y)
-      {
-        std::string row;
-        for (std::int32_t x = 0; x < handler.mWidth; ++x)
-        {
-          const bool goal = map.IsGoal(x, y);
-          if (map.IsBlock(x, y))
-          {
-            row.push_back(goal ? '*' : '$');
-            if (goal && map.GetTile(1, x, y)->mOnTarget)
-              snapshot.settled.emplace_back(x, y);
-          }
-          else if (map.GetTileIsBlocking(Map::WallGrid, x, y))
-            row.push_back('#');
-          else if (glm::ivec2(x, y) == player)
-            row.push_back(goal ? '+' : '@');
-          else
-            row.push_back(goal ? '.' : ' ');
-        }
-        snapshot.level.rows.push_back(std::move(row));
-      }
-      return snapshot;
-    }
-
     glm::ivec2 OffsetOf(Rules::Direction direction)
     {
       switch (direction)
@@ -122,11 +85,7 @@ namespace Vellmarch
     std::shared_ptr<const Rules::Board> board;
     try
     {
-      const Snapshot snapshot = SnapshotOf(map);
-      auto made = std::make_shared<Rules::Board>(snapshot.level);
-      for (const glm::ivec2& cell : snapshot.settled)
-        made->SettleBlock((cell.y + 1) * made->GetWidth() + cell.x + 1);
-      board = std::move(made);
+      board = SolverBoardOf(map);
     }
     catch (const Rules::LevelError&)
     {

@@ -13,10 +13,14 @@
 #include "text/Utils.h"
 #include "world/map/Map.h"
 #include "world/play/Player.h"
+#include "world/view/PlanTexture.h"
 
 #include <glad/gl.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace Vellmarch
@@ -28,10 +32,40 @@ namespace Vellmarch
     const glm::vec4 FPSColor(255.0f, 255.0f, 255.0f, 147.0f);
     const glm::vec4 HelpColor(255.0f, 255.0f, 255.0f, 170.0f);
     const glm::vec4 MarkColor(255.0f, 150.0f, 0.0f, 255.0f);
+    const glm::vec4 WarningColor(255.0f, 170.0f, 140.0f, 255.0f);
+    // Over the plan texture, whose symbols already carry the minimap's alpha.
+    const glm::vec4 PlanColor(255.0f, 255.0f, 255.0f, 255.0f);
+    const glm::vec4 PlanGroundColor(0.0f, 0.0f, 0.0f, 225.0f);
+    const glm::vec4 BackingColor(0.0f, 0.0f, 0.0f, 200.0f);
     constexpr unsigned BaseFontSize = 16;
-    constexpr unsigned WallsLayer = 1;
-    constexpr unsigned FloorLayer = 0;
-    constexpr std::uint8_t WallTileType = 1;
+    // The plan view's cells grow up to this many symbol edges (times the HUD scale).
+    constexpr float PlanViewLargestCell = 6.0f;
+
+    void SetQuadCoordinates(std::vector<Vertex>& vertices, const glm::vec4& corners)
+    {
+      // corners: left, bottom, right, top of the texture; vertex 0 is the quad's bottom left.
+      vertices[0].texCoords = {corners.x, corners.y, 0.0f};
+      vertices[1].texCoords = {corners.z, corners.y, 0.0f};
+      vertices[2].texCoords = {corners.z, corners.w, 0.0f};
+      vertices[3].texCoords = {corners.x, corners.w, 0.0f};
+    }
+
+    std::vector<Vertex> UnitQuad(const glm::vec4& corners)
+    {
+      // A unit square with its top-left corner at the origin, so a position is a corner.
+      std::vector<Vertex> vertices(4);
+      vertices[0].position = {0.0f, 1.0f, 0.0f};
+      vertices[1].position = {1.0f, 1.0f, 0.0f};
+      vertices[2].position = {1.0f, 0.0f, 0.0f};
+      vertices[3].position = {0.0f, 0.0f, 0.0f};
+      SetQuadCoordinates(vertices, corners);
+      return vertices;
+    }
+
+    glm::mat4 Placement(const glm::vec2& position, const glm::vec2& size)
+    {
+      return glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(position, 0.0f)), glm::vec3(size, 1.0f));
+    }
   }
 
   HUD::HUD(StateContext* context, Map* map) : mContext(context), mMap(map) {}
@@ -45,18 +79,14 @@ namespace Vellmarch
     mLeftTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "HUDLeft");
     mRightTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "HUDRight");
     mMinimapTexture = resources.GetResource<TextureHandle>(ResourceType::TextureArray, "HUDMinimap");
+    mBackingTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "NoBackground");
 
-    // A unit square with its top-left corner at the origin, so a position is a corner.
-    std::vector<Vertex> vertices(4);
-    vertices[0].position = {0.0f, 1.0f, 0.0f};
-    vertices[1].position = {1.0f, 1.0f, 0.0f};
-    vertices[2].position = {1.0f, 0.0f, 0.0f};
-    vertices[3].position = {0.0f, 0.0f, 0.0f};
-    vertices[0].texCoords = {0.0f, 0.0f, 0.0f};
-    vertices[1].texCoords = {1.0f, 0.0f, 0.0f};
-    vertices[2].texCoords = {1.0f, 1.0f, 0.0f};
-    vertices[3].texCoords = {0.0f, 1.0f, 0.0f};
+    std::vector<Vertex> vertices = UnitQuad({0.0f, 0.0f, 1.0f, 1.0f});
     mQuadMesh.Initialize(vertices, {0, 1, 2, 0, 2, 3}, true);
+    mPlan = std::make_unique<PlanTexture>(*mMap, *mMinimapTexture);
+    vertices = UnitQuad({0.0f, 0.0f, 1.0f, 1.0f});
+    mPlanMesh.Initialize(vertices, {0, 1, 2, 0, 2, 3}, true);
+    mPlanMeshCoordinates = {0.0f, 0.0f, 1.0f, 1.0f};
   }
 
   unsigned HUD::CalculateScaleFactor() const
@@ -78,16 +108,8 @@ namespace Vellmarch
                             std::optional<glm::vec3> replaceableColor, std::optional<glm::vec3> replacementColor,
                             bool useReplacementColor, bool useLighting)
   {
-    const Framework& framework = *mContext->framework;
     if (!mProgram->IsInUse())
       mProgram->Use();
-    const glm::mat4 projection = glm::ortho(0.0f, static_cast<float>(framework.mWindowWidth),
-                                            static_cast<float>(framework.mWindowHeight), 0.0f, -1.0f, 1.0f);
-    const glm::mat4 transform = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(position, 0.0f)),
-                                           glm::vec3(size, 1.0f));
-    mProgram->SetUniform("camera", projection);
-    mProgram->SetUniform("transform", transform);
-
     if (useReplacementColor)
     {
       if (!replaceableColor)
@@ -99,12 +121,25 @@ namespace Vellmarch
       mProgram->SetUniform("numberOfReplaceableColors", 1);
       mProgram->SetUniform("useReplacementColor", 1);
     }
+    DrawQuad(texture->mTextureID, texture->mIsArray, layer, mesh, color, Placement(position, size), useLighting);
+  }
+
+  void HUD::DrawQuad(GLuint texture, bool isArray, int layer, const Mesh& mesh, const glm::vec4& color,
+                     const glm::mat4& transform, bool useLighting)
+  {
+    const Framework& framework = *mContext->framework;
+    if (!mProgram->IsInUse())
+      mProgram->Use();
+    const glm::mat4 projection = glm::ortho(0.0f, static_cast<float>(framework.mWindowWidth),
+                                            static_cast<float>(framework.mWindowHeight), 0.0f, -1.0f, 1.0f);
+    mProgram->SetUniform("camera", projection);
+    mProgram->SetUniform("transform", transform);
 
     glActiveTexture(GL_TEXTURE0);
-    if (texture->mIsArray)
+    if (isArray)
     {
       glBindTexture(GL_TEXTURE_2D, 0);
-      glBindTexture(GL_TEXTURE_2D_ARRAY, texture->mTextureID);
+      glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
       mProgram->SetUniform("useTextureArray", 1);
       mProgram->SetUniform("vlmTextureArray[0].textureArray", 0);
       mProgram->SetUniform("vlmTextureArray[0].textureArrayLayer", layer);
@@ -113,7 +148,7 @@ namespace Vellmarch
     else
     {
       glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
-      glBindTexture(GL_TEXTURE_2D, texture->mTextureID);
+      glBindTexture(GL_TEXTURE_2D, texture);
       mProgram->SetUniform("useTextureArray", 0);
       mProgram->SetUniform("vlmTexture[0].normalTexture", 0);
       mProgram->SetUniform("vlmTexture[0].color", color);
@@ -121,6 +156,7 @@ namespace Vellmarch
     mProgram->SetUniform("useLighting", useLighting ? 1 : 0);
     mProgram->SetUniform("useSecondTexture", 0);
     mesh.Render();
+    ++mDrawCalls;
 
     const glm::vec3 none(0.0f);
     mProgram->SetUniform("replaceableColors[0]", none);
@@ -146,10 +182,14 @@ namespace Vellmarch
     ScaledTextureSize(static_cast<float>(mRightTexture->mWidth), static_cast<float>(mRightTexture->mHeight), size.x,
                       size.y, scale);
     RenderUIElement(mRightTexture, 0, mQuadMesh, PictureColor, {width - size.x, 0.0f}, size);
+    mPlan->Refresh(*mMap);
     RenderMinimap(scale);
     ScaledTextureSize(static_cast<float>(mLeftTexture->mWidth), static_cast<float>(mLeftTexture->mHeight), size.x,
                       size.y, scale);
     RenderUIElement(mLeftTexture, 0, mQuadMesh, PictureColor, {0.0f, height - size.y}, size);
+    mPlanViewDrawCalls = 0;
+    if (mPlanShown)
+      RenderPlanView(scale);
     RenderTexts(scale);
     RenderPlayHelp(scale);
 
@@ -162,46 +202,113 @@ namespace Vellmarch
     glEnable(GL_DEPTH_TEST);
   }
 
-  void HUD::RenderMinimap(float scale)
+  glm::ivec2 HUD::PlayerCell() const
   {
+    const glm::vec3& eye = mMap->GetPlayer()->GetCamera()->GetPosition();
+    return {static_cast<std::int32_t>(eye.x), static_cast<std::int32_t>(eye.z)};
+  }
+
+  PlanLayout HUD::MinimapLayout() const
+  {
+    const float scale = static_cast<float>(CalculateScaleFactor());
     glm::vec2 cell;
     ScaledTextureSize(static_cast<float>(mMinimapTexture->mWidth), static_cast<float>(mMinimapTexture->mHeight),
                       cell.x, cell.y, scale);
     const auto width = static_cast<float>(mContext->framework->mWindowWidth);
     const glm::vec2 origin(width - 29.5f * cell.x,
                            Utils::ScaleSize(19.0f, static_cast<float>(mContext->framework->mWindowHeight), scale));
+    const glm::ivec2 cells = mPlan->SizeInCells();
+    if (cells.x <= MinimapWellColumns && cells.y <= MinimapWellRows)
+    {
+      // The panel was drawn for these: every cell at the symbol's size from the well's corner.
+      PlanLayout layout;
+      layout.cells = cells;
+      layout.origin = origin;
+      layout.cellSize = cell.x;
+      return layout;
+    }
+    const glm::vec2 well(static_cast<float>(MinimapWellColumns) * cell.x, static_cast<float>(MinimapWellRows) * cell.y);
+    return FitPlan(cells, origin, well, cell.x / 2.0f, cell.x, mPlan->SymbolSize(), PlayerCell());
+  }
 
-    const MapHandler& handler = mMap->GetMapHandler();
-    const glm::vec3& eye = mMap->GetPlayer()->GetCamera()->GetPosition();
-    const auto playerX = static_cast<std::int32_t>(eye.x);
-    const auto playerZ = static_cast<std::int32_t>(eye.z);
-    for (std::int32_t z = 0; z < handler.mHeight; ++z)
-      for (std::int32_t x = 0; x < handler.mWidth; ++x)
+  PlanLayout HUD::PlanViewLayout() const
+  {
+    const float scale = static_cast<float>(CalculateScaleFactor());
+    const auto width = static_cast<float>(mContext->framework->mWindowWidth);
+    const auto height = static_cast<float>(mContext->framework->mWindowHeight);
+    glm::vec2 panel;
+    ScaledTextureSize(static_cast<float>(mLeftTexture->mWidth), static_cast<float>(mLeftTexture->mHeight), panel.x,
+                      panel.y, scale);
+    // Clear of the left panel and of the message line above it, so the texts stay readable.
+    const float margin = std::floor(std::max(8.0f, height / 24.0f));
+    const glm::vec2 box(width - 2.0f * margin, height - 2.0f * margin - 1.5f * panel.y);
+    const float symbol = static_cast<float>(mPlan->SymbolSize());
+    return FitPlan(mPlan->SizeInCells(), {margin, margin}, glm::max(box, glm::vec2(1.0f)), 1.0f,
+                   PlanViewLargestCell * symbol * scale, mPlan->SymbolSize(), PlayerCell());
+  }
+
+  void HUD::RenderMinimap(float)
+  {
+    const unsigned before = mDrawCalls;
+    RenderPlan(MinimapLayout(), MinimapPlayerLayer, false);
+    mMinimapDrawCalls = mDrawCalls - before;
+  }
+
+  void HUD::RenderPlanView(float)
+  {
+    const unsigned before = mDrawCalls;
+    // The view is darkened only around the plan, within a border of a cell: on the software
+    // renderer every covered pixel costs, and a veil over the whole window cost several
+    // times the minimap. The plan's symbols let the view shine through, as on the minimap,
+    // so the ground is nearly black.
+    const PlanLayout layout = PlanViewLayout();
+    const glm::vec2 border(layout.cellSize);
+    RenderUIElement(mBackingTexture, 0, mQuadMesh, PlanGroundColor, layout.origin - border,
+                    glm::vec2(layout.cells) * layout.cellSize + 2.0f * border);
+    RenderPlan(layout, MinimapArrowLayer, true);
+    mPlanViewDrawCalls = mDrawCalls - before;
+  }
+
+  void HUD::RenderPlan(const PlanLayout& layout, int playerLayer, bool turnPlayer)
+  {
+    const glm::vec4 corners = mPlan->CoordinatesOf(layout.firstCell, layout.cells);
+    if (corners != mPlanMeshCoordinates)
+    {
+      std::vector<Vertex> vertices = UnitQuad(corners);
+      Mesh::Normalize(vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, mPlanMesh.VertexBuffer());
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+      mPlanMeshCoordinates = corners;
+    }
+    DrawQuad(mPlan->TextureID(), false, -1, mPlanMesh, PlanColor,
+             Placement(layout.origin, glm::vec2(layout.cells) * layout.cellSize));
+
+    const glm::vec2 cell(layout.cellSize);
+    const glm::ivec2 player = PlayerCell();
+    if (layout.Shows(player))
+    {
+      glm::mat4 transform = Placement(layout.PositionOf(player), cell);
+      if (turnPlayer)
       {
-        const glm::vec2 position = origin + glm::vec2(static_cast<float>(x) * cell.x, static_cast<float>(z) * cell.y);
-        const Tile* wall = handler.GetTile(WallsLayer, x, z);
-        if (wall && wall->mTypeID == WallTileType)
-        {
-          const auto texture = wall->GetParam<unsigned char>(MapHandler::GetTileParams(WallsLayer), "Texture",
-                                                             TParamType::Texture, "");
-          RenderUIElement(mMinimapTexture, MinimapWallLayer + texture, mQuadMesh, PictureColor, position, cell);
-        }
-        else if (const Tile* floor = handler.GetTile(FloorLayer, x, z))
-        {
-          if (floor->mTypeID != 0)
-            RenderUIElement(mMinimapTexture, MinimapFloorLayer, mQuadMesh, PictureColor, position, cell);
-          if (!floor->mParams.empty() &&
-              floor->GetParam<unsigned char>(MapHandler::GetTileParams(FloorLayer), "Decal", TParamType::FloorDecal,
-                                             "") == 1)
-            RenderUIElement(mMinimapTexture, MinimapFloorDecalLayer, mQuadMesh, PictureColor, position, cell);
-        }
-        if (x == playerX && z == playerZ)
-          RenderUIElement(mMinimapTexture, MinimapPlayerLayer, mQuadMesh, PictureColor, position, cell);
+        // Turned about the cell's centre to the facing (0 south, 1 east, 2 north, 3 west),
+        // in quarter turns clockwise from north.
+        const int facing = (mMap->GetPlayer()->GetCameraDir() % 4 + 4) % 4;
+        const int quarterTurns[] = {2, 1, 0, 3};
+        const float angle = glm::half_pi<float>() * static_cast<float>(quarterTurns[facing]);
+        transform = glm::translate(glm::mat4(1.0f), glm::vec3(layout.PositionOf(player) + cell / 2.0f, 0.0f)) *
+                    glm::rotate(glm::mat4(1.0f), angle, glm::vec3(0.0f, 0.0f, 1.0f)) *
+                    glm::scale(glm::mat4(1.0f), glm::vec3(cell, 1.0f)) *
+                    glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, -0.5f, 0.0f));
       }
+      DrawQuad(mMinimapTexture->mTextureID, true, playerLayer, mQuadMesh, PictureColor, transform);
+    }
     for (const glm::ivec2& marked : mMarkedCells)
-      RenderUIElement(mMinimapTexture, MinimapFloorDecalLayer, mQuadMesh, MarkColor,
-                      origin + glm::vec2(static_cast<float>(marked.x) * cell.x, static_cast<float>(marked.y) * cell.y),
-                      cell);
+      if (layout.Shows(marked))
+        RenderUIElement(mMinimapTexture, MinimapFloorDecalLayer, mQuadMesh, MarkColor, layout.PositionOf(marked), cell);
+    for (const glm::ivec2& dead : mWarningCells)
+      if (layout.Shows(dead))
+        RenderUIElement(mMinimapTexture, MinimapDeadBlockLayer, mQuadMesh, White, layout.PositionOf(dead), cell);
   }
 
   std::string HUD::MapText() const
@@ -247,24 +354,55 @@ namespace Vellmarch
     return mContext->localizationManager->GetString("PlayHelp", "Shortcuts");
   }
 
+  Font& HUD::ReadableFont(const std::string& text, float scale, float room) const
+  {
+    // Twice the panels' text size where the line fits, else the panels' own size.
+    Font& large = *mContext->fontManager->GetFont(2 * BaseFontSize * static_cast<unsigned>(scale));
+    if (static_cast<float>(large.GetTextWidth(text)) <= room)
+      return large;
+    return *mContext->fontManager->GetFont(BaseFontSize * static_cast<unsigned>(scale));
+  }
+
+  void HUD::RenderBacking(const glm::vec2& position, const glm::vec2& size)
+  {
+    RenderUIElement(mBackingTexture, 0, mQuadMesh, BackingColor, position, size);
+  }
+
+  float HUD::RenderReadableLine(const std::string& text, Font& font, float left, float bottom, const glm::vec4& color)
+  {
+    const float padding = std::ceil(static_cast<float>(font.GetLineHeight()) / 6.0f);
+    const glm::vec2 size(static_cast<float>(font.GetTextWidth(text)) + 2.0f * padding,
+                         static_cast<float>(font.GetLineHeight()) + padding);
+    const glm::vec2 corner(left, bottom - size.y);
+    RenderBacking(corner, size);
+    font.RenderText(text, Font::HorizontalAlignment::None, Font::VerticalAlignment::Top,
+                    glm::vec3(corner.x + padding, corner.y, 0.0f), 0.0f, 0.0f, color, false);
+    return corner.y;
+  }
+
   void HUD::RenderPlayHelp(float scale)
   {
-    Font& font = *mContext->fontManager->GetFont(BaseFontSize * static_cast<unsigned>(scale));
     const auto width = static_cast<float>(mContext->framework->mWindowWidth);
     const auto height = static_cast<float>(mContext->framework->mWindowHeight);
-    const std::string shortcuts = ShortcutsText();
-    const float right = width - Utils::ScaleSize(9.0f, width, scale) - static_cast<float>(font.GetTextWidth(shortcuts));
-    font.RenderText(shortcuts, Font::HorizontalAlignment::None, Font::VerticalAlignment::None,
-                    glm::vec3(right, height - Utils::ScaleSize(6.0f, height, scale), 0.0f), 0.0f, 0.0f, HelpColor,
-                    false);
-    if (mMessage.empty())
-      return;
     glm::vec2 panel;
     ScaledTextureSize(static_cast<float>(mLeftTexture->mWidth), static_cast<float>(mLeftTexture->mHeight), panel.x,
                       panel.y, scale);
-    font.RenderText(mMessage, Font::HorizontalAlignment::None, Font::VerticalAlignment::None,
-                    glm::vec3(Utils::ScaleSize(9.0f, width, scale), height - panel.y - Utils::ScaleSize(8.0f, height, scale),
-                              0.0f),
-                    0.0f, 0.0f, White, false);
+    const float margin = Utils::ScaleSize(4.0f, width, scale);
+
+    // The keys along the bottom edge, right of the left panel.
+    const std::string shortcuts = ShortcutsText();
+    Font& keysFont = ReadableFont(shortcuts, scale, width - panel.x - 2.0f * margin);
+    const float keysWidth = static_cast<float>(keysFont.GetTextWidth(shortcuts)) +
+                            2.0f * std::ceil(static_cast<float>(keysFont.GetLineHeight()) / 6.0f);
+    RenderReadableLine(shortcuts, keysFont, std::max(panel.x, width - margin - keysWidth), height, HelpColor);
+
+    float bottom = height - panel.y - margin;
+    for (const std::string* line : {&mMessage, &mWarning})
+    {
+      if (line->empty())
+        continue;
+      Font& font = ReadableFont(*line, scale, width - 2.0f * margin);
+      bottom = RenderReadableLine(*line, font, margin, bottom, line == &mWarning ? WarningColor : White) - margin;
+    }
   }
 }

@@ -1,9 +1,11 @@
 // The overlay drawn over the map while playing: a panel with the map's number, the
-// player's name and the moves and pushes of this map, a minimap of the whole map, and the
-// frame rate when the player asked for it.
+// player's name and the moves and pushes of this map, a minimap of the whole map, the frame
+// rate when the player asked for it, and, on request, the plan view: the whole level from
+// above, large over the darkened view.
 #pragma once
 
 #include "render/Mesh.h"
+#include "world/view/PlanLayout.h"
 
 #include <glm/glm.hpp>
 
@@ -15,6 +17,8 @@
 namespace Vellmarch
 {
   class Map;
+  class Font;
+  class PlanTexture;
   class Program;
   class StateManager;
   class TextureHandle;
@@ -28,6 +32,14 @@ namespace Vellmarch
     static constexpr int MinimapWallLayer = 1; // plus the wall's texture number
     static constexpr int MinimapFloorDecalLayer = 4;
     static constexpr int MinimapPlayerLayer = 5;
+    // After the walls' symbols: the plan view's player arrow (pointing north) and the cross
+    // over a block that can no longer reach a goal.
+    static constexpr int MinimapArrowLayer = 17;
+    static constexpr int MinimapDeadBlockLayer = 18;
+    // The minimap well of the right panel holds this many cells of the natural size; larger
+    // maps are drawn smaller, down to half a symbol per cell, and scroll with the player.
+    static constexpr int MinimapWellColumns = 28;
+    static constexpr int MinimapWellRows = 18;
 
     HUD(StateContext* context, Map* map);
     ~HUD();
@@ -66,10 +78,45 @@ namespace Vellmarch
     void SetMarkedCells(std::vector<glm::ivec2> cells) { mMarkedCells = std::move(cells); }
     const std::vector<glm::ivec2>& GetMarkedCells() const { return mMarkedCells; }
 
+    // A warning that stays until it is cleared (a block that can no longer reach a goal),
+    // drawn above the message line, with a cross over each of its cells on the minimap and
+    // in the plan view.
+    void SetWarning(std::string warning, std::vector<glm::ivec2> cells)
+    {
+      mWarning = std::move(warning);
+      mWarningCells = std::move(cells);
+    }
+    const std::string& GetWarning() const { return mWarning; }
+    const std::vector<glm::ivec2>& GetWarningCells() const { return mWarningCells; }
+
+    // The plan view is drawn over everything but the texts while it is shown.
+    void SetPlanShown(bool shown) { mPlanShown = shown; }
+    bool IsPlanShown() const { return mPlanShown; }
+    // Where the minimap and the plan view put their cells in the present window.
+    PlanLayout MinimapLayout() const;
+    PlanLayout PlanViewLayout() const;
+    // Draw calls of the minimap and of the plan view in the last frame.
+    unsigned MinimapDrawCalls() const { return mMinimapDrawCalls; }
+    unsigned PlanViewDrawCalls() const { return mPlanViewDrawCalls; }
+
   private:
+    // The player's cell, as the minimap takes it from the eye's position.
+    glm::ivec2 PlayerCell() const;
     void RenderMinimap(float scale);
+    void RenderPlanView(float scale);
+    // The visible part of the plan texture, then the player and the marked cells over it.
+    void RenderPlan(const PlanLayout& layout, int playerLayer, bool turnPlayer);
     void RenderTexts(float scale);
     void RenderPlayHelp(float scale);
+    // A dark box behind a line of text, so it reads over any picture.
+    void RenderBacking(const glm::vec2& position, const glm::vec2& size);
+    // The larger of two sizes at which the text fits the room.
+    Font& ReadableFont(const std::string& text, float scale, float room) const;
+    // The text on its backing, the backing's bottom left at (left, bottom); answers the top.
+    float RenderReadableLine(const std::string& text, Font& font, float left, float bottom, const glm::vec4& color);
+    // One textured quad with the transform; texture is an array layer when layer >= 0.
+    void DrawQuad(GLuint texture, bool isArray, int layer, const Mesh& mesh, const glm::vec4& color,
+                  const glm::mat4& transform, bool useLighting = false);
 
     StateContext* mContext;
     std::unique_ptr<Program> mProgram;
@@ -77,8 +124,19 @@ namespace Vellmarch
     TextureHandle* mLeftTexture = nullptr;
     TextureHandle* mRightTexture = nullptr;
     TextureHandle* mMinimapTexture = nullptr;
+    TextureHandle* mBackingTexture = nullptr;
     Mesh mQuadMesh;
+    // A quad whose texture corners are set to the part of the plan shown.
+    Mesh mPlanMesh;
+    glm::vec4 mPlanMeshCoordinates{-1.0f};
+    std::unique_ptr<PlanTexture> mPlan;
+    bool mPlanShown = false;
+    unsigned mDrawCalls = 0;
+    unsigned mMinimapDrawCalls = 0;
+    unsigned mPlanViewDrawCalls = 0;
     std::string mMessage;
     std::vector<glm::ivec2> mMarkedCells;
+    std::string mWarning;
+    std::vector<glm::ivec2> mWarningCells;
   };
 }

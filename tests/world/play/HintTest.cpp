@@ -193,3 +193,34 @@ namespace
     HintSearch dropped(*large, std::chrono::hours(1));
   }
 }
+
+namespace Vellmarch::Test
+{
+  class HintDirectionTest : public GameSession
+  {
+  };
+
+  TEST_F(HintDirectionTest, TheMessageNamesTheWayOfThePushTowardEachOfTheFour)
+  {
+    // Each level holds one block that only one push, in the named way, puts on its goal.
+    const std::pair<const char*, const char*> cases[] = {
+        {"#####\n#@$.#\n#####\n", "east"},
+        {"#####\n#.$@#\n#####\n", "west"},
+        {"###\n#.#\n#$#\n#@#\n###\n", "north"},
+        {"###\n#@#\n#$#\n#.#\n###\n", "south"},
+    };
+    for (const auto& [level, way] : cases)
+    {
+      SCOPED_TRACE(way);
+      PlayCustomLevel(level);
+      services.KeyDown(SDL_SCANCODE_H);
+      services.Update();
+      if (HintSearch* search = Play().GetHintSearch())
+        search->Wait();
+      services.Update();
+      EXPECT_EQ(services.Context().hud->GetMessage(), std::string("Hint: push the marked block ") + way + ".");
+      services.Manager().RequestStatePurge();
+      services.Manager().ProcessPendingStateRequests();
+    }
+  }
+}

@@ -4,6 +4,7 @@
 #include "world/SolverFacing.h"
 #include "resources/ConfigHandle.h"
 #include "world/map/MapManager.h"
+#include "world/play/DeadBlockCheck.h"
 #include "world/records/ParTable.h"
 
 #include "world/rules/Board.h"
@@ -72,6 +73,8 @@ namespace
     GameWorld world;
   };
 
+  // Along the way no push of the solution, each leaving a position that can still be solved,
+  // draws the dead-block warning.
   TEST_P(ShippedLevelPlayTest, TheSolversMovesCompleteTheMap)
   {
     ConfigHandle list;
@@ -105,6 +108,7 @@ namespace
     glm::ivec2 cell(board.ColumnOf(start), board.RowOf(start));
     ASSERT_EQ(CellOf(player), cell);
     ASSERT_EQ(player.GetCameraDir(), StartFacingOf(level.facing));
+    const DeadBlockCheck deadBlocks(*map);
 
     std::uint32_t pushes = 0;
     for (const char letter : solved.solution)
@@ -118,10 +122,15 @@ namespace
       world.Update(*map);
       world.UpdateUntilIdle(*map);
       const int facing = FacingOf(*direction);
-      cell += glm::ivec2(facing == 1 ? 1 : facing == 3 ? -1 : 0, facing == 0 ? 1 : facing == 2 ? -1 : 0);
+      const glm::ivec2 step(facing == 1 ? 1 : facing == 3 ? -1 : 0, facing == 0 ? 1 : facing == 2 ? -1 : 0);
+      cell += step;
       pushes += std::isupper(static_cast<unsigned char>(letter)) ? 1 : 0;
       ASSERT_EQ(CellOf(player), cell) << "after the letter " << letter;
       ASSERT_EQ(player.GetPushes(), pushes);
+      if (std::isupper(static_cast<unsigned char>(letter)))
+      {
+        EXPECT_EQ(deadBlocks.DeadBlocks(*map, cell + step).size(), 0u) << "a warning after the push " << pushes;
+      }
     }
     EXPECT_TRUE(map->MapCompleted());
     EXPECT_EQ(player.GetMoves(), static_cast<std::uint32_t>(solved.moves));

@@ -1,0 +1,196 @@
+// Composing a level's plan texture from the minimap symbols and rewriting the cells blocks leave or enter.
+#include "world/view/PlanTexture.h"
+
+#include "render/Shape.h"
+#include "resources/TextureHandle.h"
+#include "world/map/Map.h"
+#include "world/view/HUD.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Vellmarch
+{
+  namespace
+  {
+    constexpr unsigned FloorLayer = 0;
+    constexpr unsigned WallsLayer = 1;
+    constexpr std::uint8_t WallTileType = 1;
+    constexpr int BlockSymbol = HUD::MinimapWallLayer + 1;
+    constexpr int PlacedBlockSymbol = HUD::MinimapWallLayer + 2;
+    // The minimap draws every symbol with this alpha over what lies below.
+    constexpr float SymbolAlpha = 204.0f / 255.0f;
+    constexpr int Channels = 4;
+  }
+
+  PlanTexture::PlanTexture(const Map& map, const TextureHandle& symbols)
+  {
+    const MapHandler& handler = map.GetMapHandler();
+    mCells = {handler.mWidth, handler.mHeight};
+    ReadSymbols(symbols);
+
+    glGenTextures(1, &mTexture);
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    // Pixel art: a texel is a hard square at any size.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+    // The whole plan is composed once and sent in one upload.
+    const auto rowTexels = static_cast<std::size_t>(mCells.x * mSymbolSize);
+    std::vector<std::uint8_t> plan(rowTexels * static_cast<std::size_t>(mCells.y * mSymbolSize) * Channels, 0);
+    mDrawn.resize(static_cast<std::size_t>(mCells.x * mCells.y));
+    for (int y = 0; y < mCells.y; ++y)
+      for (int x = 0; x < mCells.x; ++x)
+      {
+        const Symbol symbol = SymbolAt(map, {x, y});
+        mDrawn[static_cast<std::size_t>(x + y * mCells.x)] = symbol;
+        const std::vector<std::uint8_t>& cellTexels = Composed(symbol);
+        const auto firstRow = static_cast<std::size_t>((mCells.y - 1 - y) * mSymbolSize);
+        for (int row = 0; row < mSymbolSize; ++row)
+          std::copy_n(cellTexels.begin() + row * mSymbolSize * Channels, mSymbolSize * Channels,
+                      plan.begin() + static_cast<std::ptrdiff_t>(((firstRow + static_cast<std::size_t>(row)) * rowTexels +
+                                                                  static_cast<std::size_t>(x * mSymbolSize)) *
+                                                                 Channels));
+      }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mCells.x * mSymbolSize, mCells.y * mSymbolSize, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, plan.data());
+
+    for (const auto& wall : map.GetWalls())
+    {
+      const glm::ivec2 cell(wall->mGridPosition);
+      const Symbol symbol = SymbolAt(map, cell);
+      if (symbol.base == BlockSymbol || symbol.base == PlacedBlockSymbol)
+      {
+        mBlocks.push_back(wall.get());
+        mBlockCells.push_back(cell);
+      }
+    }
+  }
+
+  PlanTexture::~PlanTexture()
+  {
+    glDeleteTextures(1, &mTexture);
+  }
+
+  void PlanTexture::ReadSymbols(const TextureHandle& symbols)
+  {
+    if (!symbols.mIsArray)
+      throw std::runtime_error("The minimap symbols must be a texture array!");
+    glBindTexture(GL_TEXTURE_2D_ARRAY, symbols.mTextureID);
+    GLint width = 0, height = 0, layers = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D_ARRAY, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D_ARRAY, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D_ARRAY, 0, GL_TEXTURE_DEPTH, &layers);
+    if (width <= 0 || width != height || layers <= 0)
+      throw std::runtime_error("The minimap symbols must be square!");
+    mSymbolSize = width;
+    mSymbolCount = layers;
+    mSymbolTexels.resize(static_cast<std::size_t>(width * height * layers * Channels));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA, GL_UNSIGNED_BYTE, mSymbolTexels.data());
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  }
+
+  PlanTexture::Symbol PlanTexture::SymbolAt(const Map& map, glm::ivec2 cell)
+  {
+    Symbol symbol;
+    const Tile* wall = map.GetTile(WallsLayer, cell.x, cell.y);
+    if (wall && wall->mTypeID == WallTileType)
+    {
+      symbol.base = HUD::MinimapWallLayer + wall->GetParam<unsigned char>(MapHandler::GetTileParams(WallsLayer),
+                                                                         "Texture", TParamType::Texture, "");
+      return symbol;
+    }
+    const Tile* floor = map.GetTile(FloorLayer, cell.x, cell.y);
+    if (!floor)
+      return symbol;
+    if (floor->mTypeID != 0)
+      symbol.base = HUD::MinimapFloorLayer;
+    symbol.goal = !floor->mParams.empty() &&
+                  floor->GetParam<unsigned char>(MapHandler::GetTileParams(FloorLayer), "Decal",
+                                                 TParamType::FloorDecal, "") == 1;
+    return symbol;
+  }
+
+  const std::vector<std::uint8_t>& PlanTexture::Composed(Symbol symbol)
+  {
+    std::vector<std::uint8_t>& texels = mComposed[{symbol.base, symbol.goal}];
+    if (!texels.empty())
+      return texels;
+    const int count = mSymbolSize * mSymbolSize;
+    std::vector<glm::vec4> composed(static_cast<std::size_t>(count), glm::vec4(0.0f));
+    const auto layOver = [&](int layer) {
+      // A symbol the picture does not hold shows nothing, as an unsampled layer would.
+      if (layer < 0 || layer >= mSymbolCount)
+        return;
+      const std::uint8_t* source = mSymbolTexels.data() + static_cast<std::size_t>(layer * count * Channels);
+      for (int i = 0; i < count; ++i)
+      {
+        const std::uint8_t* texel = source + i * Channels;
+        const float alpha = texel[3] / 255.0f * SymbolAlpha;
+        glm::vec4& below = composed[static_cast<std::size_t>(i)];
+        const float outAlpha = alpha + below.a * (1.0f - alpha);
+        if (outAlpha <= 0.0f)
+          continue;
+        const glm::vec3 color = glm::vec3(texel[0], texel[1], texel[2]) / 255.0f;
+        below = glm::vec4((color * alpha + glm::vec3(below) * below.a * (1.0f - alpha)) / outAlpha, outAlpha);
+      }
+    };
+    layOver(symbol.base);
+    if (symbol.goal)
+      layOver(HUD::MinimapFloorDecalLayer);
+    texels.resize(static_cast<std::size_t>(count * Channels));
+    for (int i = 0; i < count; ++i)
+      for (int channel = 0; channel < Channels; ++channel)
+        texels[static_cast<std::size_t>(i * Channels + channel)] =
+            static_cast<std::uint8_t>(std::clamp(composed[static_cast<std::size_t>(i)][channel] * 255.0f + 0.5f,
+                                                 0.0f, 255.0f));
+    return texels;
+  }
+
+  void PlanTexture::Write(glm::ivec2 cell, Symbol symbol)
+  {
+    const std::vector<std::uint8_t>& texels = Composed(symbol);
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, cell.x * mSymbolSize, (mCells.y - 1 - cell.y) * mSymbolSize, mSymbolSize,
+                    mSymbolSize, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    mDrawn[static_cast<std::size_t>(cell.x + cell.y * mCells.x)] = symbol;
+  }
+
+  std::size_t PlanTexture::Refresh(const Map& map)
+  {
+    std::size_t written = 0;
+    const auto refreshCell = [&](glm::ivec2 cell) {
+      if (cell.x < 0 || cell.y < 0 || cell.x >= mCells.x || cell.y >= mCells.y)
+        return;
+      const Symbol symbol = SymbolAt(map, cell);
+      if (symbol == mDrawn[static_cast<std::size_t>(cell.x + cell.y * mCells.x)])
+        return;
+      Write(cell, symbol);
+      ++written;
+    };
+    for (std::size_t i = 0; i < mBlocks.size(); ++i)
+    {
+      const glm::ivec2 cell(mBlocks[i]->mGridPosition);
+      refreshCell(mBlockCells[i]);
+      refreshCell(cell);
+      mBlockCells[i] = cell;
+    }
+    return written;
+  }
+
+  glm::vec4 PlanTexture::CoordinatesOf(glm::ivec2 firstCell, glm::ivec2 cells) const
+  {
+    const glm::vec2 size(mCells);
+    const float left = static_cast<float>(firstCell.x) / size.x;
+    const float right = static_cast<float>(firstCell.x + cells.x) / size.x;
+    const float top = static_cast<float>(mCells.y - firstCell.y) / size.y;
+    const float bottom = static_cast<float>(mCells.y - firstCell.y - cells.y) / size.y;
+    return {left, bottom, right, top};
+  }
+}

@@ -1,0 +1,223 @@
+// The plan view and the minimap as the player sees them: a custom level chosen from the
+// picker, Tab or the right stick press shows the whole level over the darkened view, the
+// frame is read back and the cells are looked at where the HUD says it put them, at two
+// window sizes; walking and pushing go on under it; the minimap of a level larger than its
+// panel is drawn in a few calls and scrolls with the player.
+#include "world/GameSession.h"
+
+#include "core/StateContext.h"
+#include "framework/Framework.h"
+#include "states/IngameState.h"
+#include "states/PlayState.h"
+#include "world/map/Map.h"
+#include "world/play/Player.h"
+#include "world/view/HUD.h"
+#include "world/view/PlanLayout.h"
+
+using namespace Vellmarch;
+using namespace Vellmarch::Test;
+
+namespace
+{
+  struct Pixel
+  {
+    int r = 0, g = 0, b = 0;
+    int Brightness() const { return r + g + b; }
+  };
+
+  class PlanViewTest : public GameSession
+  {
+  protected:
+    HUD& Hud() { return *services.Context().hud; }
+
+    // The frame as drawn now, at a point given in cells of the layout (0.5 is a cell's middle).
+    Pixel At(const PlanLayout& layout, glm::vec2 cell)
+    {
+      const glm::vec2 point = layout.origin + (cell - glm::vec2(layout.firstCell)) * layout.cellSize;
+      const int width = services.GetFramework().mWindowWidth;
+      const auto index = (static_cast<std::size_t>(point.y) * static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(point.x)) * 4;
+      return {mFrame[index], mFrame[index + 1], mFrame[index + 2]};
+    }
+
+    void Draw()
+    {
+      services.Render();
+      mFrame = services.ReadFrame();
+    }
+
+    std::vector<std::uint8_t> mFrame;
+  };
+
+  // A wall row above, a placed block (on a goal) left of the player, an open floor around.
+  const char* const Room = "Facing: East\n"
+                           "#######\n"
+                           "#     #\n"
+                           "#*@ $.#\n"
+                           "#     #\n"
+                           "#######\n";
+}
+
+TEST_F(PlanViewTest, TabShowsWallsAPlacedBlockAndTheArrowAtTwoWindowSizes)
+{
+  PlayCustomLevel(Room);
+  Draw();
+  const std::vector<std::uint8_t> plain = mFrame;
+  services.KeyDown(SDL_SCANCODE_TAB);
+  ASSERT_TRUE(Play().IsPlanShown());
+
+  for (const glm::ivec2 window : {glm::ivec2(1280, 720), glm::ivec2(800, 600)})
+  {
+    SCOPED_TRACE(window.x);
+    services.GetFramework().ApplyVideoChanges(false, true, 90, window.x, window.y, 60, SDL_DisplayMode{});
+    Draw();
+    const PlanLayout layout = Hud().PlanViewLayout();
+    ASSERT_EQ(layout.cells, glm::ivec2(7, 5)) << "the whole level";
+    EXPECT_TRUE(SaveScreenshot("plan_view_room_" + std::to_string(window.x)));
+    EXPECT_GE(layout.cellSize, 32.0f) << "large";
+    EXPECT_EQ(static_cast<int>(layout.cellSize) % 8, 0) << "whole pixels per texel";
+
+    const Pixel wall = At(layout, {3.5f, 0.5f});
+    const Pixel floor = At(layout, {3.5f, 1.5f});
+    const Pixel placed = At(layout, {1.5f, 2.5f});
+    const Pixel block = At(layout, {4.5f, 2.5f});
+    EXPECT_GT(wall.Brightness(), floor.Brightness() + 60) << "walls stand out from the floor";
+    EXPECT_GT(placed.g, placed.r + 40) << "a placed block shows the goal colour";
+    EXPECT_GT(placed.g, placed.b);
+    EXPECT_GT(block.r, block.g) << "an unplaced block is wood, not the goal colour";
+
+    // The level starts facing east: the arrow's bright head lies right of the cell's middle,
+    // its darker stem left, and the cell's corners show the floor.
+    const Pixel ahead = At(layout, {2.8f, 2.5f});
+    const Pixel behind = At(layout, {2.2f, 2.5f});
+    const Pixel corner = At(layout, {2.15f, 2.15f});
+    EXPECT_GT(ahead.r, 150);
+    EXPECT_GT(ahead.g, behind.g + 40) << "head and stem";
+    EXPECT_LT(corner.Brightness(), ahead.Brightness() - 200);
+  }
+  EXPECT_LE(Hud().PlanViewDrawCalls(), 3u) << "ground, plan and arrow";
+
+  // Escape closes it instead of opening the pause menu; so does the right stick press.
+  services.KeyDown(SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(Play().IsPlanShown());
+  EXPECT_EQ(Find<IngameState>(), nullptr);
+  services.ButtonDown(SDL_GAMEPAD_BUTTON_RIGHT_STICK);
+  EXPECT_TRUE(Play().IsPlanShown());
+  services.ButtonDown(SDL_GAMEPAD_BUTTON_RIGHT_STICK);
+  EXPECT_FALSE(Play().IsPlanShown());
+  services.KeyDown(SDL_SCANCODE_TAB);
+  services.KeyDown(SDL_SCANCODE_TAB);
+  EXPECT_FALSE(Play().IsPlanShown());
+}
+
+TEST_F(PlanViewTest, PlayGoesOnUnderThePlanAndItFollowsAtOnce)
+{
+  PlayCustomLevel(Room);
+  services.KeyDown(SDL_SCANCODE_TAB);
+  // Turn to face the block at (4, 2) from the west, push it onto the goal.
+  Act(Utils::PlayerActionType::MoveForward);
+  Act(Utils::PlayerActionType::MoveForward);
+  ASSERT_TRUE(Play().IsPlanShown());
+  EXPECT_TRUE(CurrentMap().MapCompleted());
+  services.Update();
+  EXPECT_FALSE(Play().IsPlanShown()) << "never over the completed screen";
+}
+
+TEST_F(PlanViewTest, ThePlanNeverStaysOverTheMenu)
+{
+  PlayCustomLevel(Room);
+  services.KeyDown(SDL_SCANCODE_TAB);
+  SDL_Event lost{};
+  lost.type = SDL_EVENT_WINDOW_FOCUS_LOST;
+  services.Send(lost);
+  ASSERT_NE(Find<IngameState>(), nullptr);
+  EXPECT_FALSE(Play().IsPlanShown());
+  // Tab in the menu does not reach the play state.
+  services.KeyDown(SDL_SCANCODE_TAB);
+  EXPECT_FALSE(Play().IsPlanShown());
+}
+
+TEST_F(PlanViewTest, ALargeLevelsMinimapTakesFewCallsAndScrollsWithThePlayer)
+{
+  // A walled 120 x 90 room, the player near the west wall, a block and its goal beside.
+  std::string level;
+  const int width = 120, height = 90;
+  for (int y = 0; y < height; ++y)
+  {
+    std::string row(width, ' ');
+    row.front() = row.back() = '#';
+    if (y == 0 || y == height - 1)
+      row.assign(width, '#');
+    if (y == 45)
+      row.replace(2, 3, "@$.");
+    level += row + "\n";
+  }
+  PlayCustomLevel(level);
+  Draw();
+  EXPECT_LE(Hud().MinimapDrawCalls(), 3u);
+  const PlanLayout minimap = Hud().MinimapLayout();
+  EXPECT_EQ(minimap.cellSize, 4.0f) << "half a symbol: the smallest readable";
+  EXPECT_LT(minimap.cells.x, width) << "a part, scrolled";
+  EXPECT_TRUE(minimap.Shows({2, 45})) << "around the player";
+  EXPECT_EQ(minimap.firstCell.x, 0) << "held at the west edge";
+
+  services.KeyDown(SDL_SCANCODE_TAB);
+  Draw();
+  const PlanLayout plan = Hud().PlanViewLayout();
+  EXPECT_EQ(plan.cells, glm::ivec2(width, height)) << "the plan view shows it whole";
+  EXPECT_TRUE(SaveScreenshot("plan_view_large_level"));
+}
+
+TEST(PlanLayoutTest, WholePixelsTheWholePlanWhereItFitsAndAScrolledPartWhereNot)
+{
+  struct Case
+  {
+    glm::ivec2 plan;
+    glm::vec2 box;
+    float smallest, largest;
+    glm::ivec2 focus;
+    float cellSize;
+    glm::ivec2 firstCell, cells;
+  };
+  const Case cases[] = {
+      // Capped at the largest, centred.
+      {{7, 5}, {1000, 600}, 1, 48, {3, 2}, 48, {0, 0}, {7, 5}},
+      // Above a symbol, a whole multiple of it: 600 / 13 = 46 gives 40.
+      {{13, 13}, {1000, 600}, 1, 64, {0, 0}, 40, {0, 0}, {13, 13}},
+      // Below a symbol, any whole pixel count: 600 / 100 = 6.
+      {{100, 100}, {1000, 600}, 1, 64, {0, 0}, 6, {0, 0}, {100, 100}},
+      // 256 cells, at least 4 pixels in a 224-pixel box: 56 cells around the focus.
+      {{256, 256}, {224, 144}, 4, 8, {128, 128}, 4, {100, 110}, {56, 36}},
+      // The window held at the plan's edges.
+      {{256, 256}, {224, 144}, 4, 8, {0, 255}, 4, {0, 220}, {56, 36}},
+      {{256, 256}, {224, 144}, 4, 8, {255, 0}, 4, {200, 0}, {56, 36}},
+      // A box smaller than a pixel per cell still shows one cell a pixel.
+      {{256, 256}, {100, 0.5f}, 1, 8, {10, 10}, 1, {0, 10}, {100, 1}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.plan.x << "x" << c.plan.y << " in " << c.box.x << "x" << c.box.y);
+    const PlanLayout layout = FitPlan(c.plan, {10, 20}, c.box, c.smallest, c.largest, 8, c.focus);
+    EXPECT_EQ(layout.cellSize, c.cellSize);
+    EXPECT_EQ(layout.firstCell, c.firstCell);
+    EXPECT_EQ(layout.cells, c.cells);
+    const glm::vec2 shown = glm::vec2(layout.cells) * layout.cellSize;
+    EXPECT_EQ(layout.origin, glm::floor(glm::vec2(10, 20) + (c.box - shown) / 2.0f)) << "centred";
+    EXPECT_TRUE(layout.Shows(glm::clamp(c.focus, glm::ivec2(0), c.plan - 1)));
+  }
+}
+
+TEST_F(PlanViewTest, AShippedMapKeepsItsMinimapInThePanelsWellAndShowsInThePlanView)
+{
+  StartNewGame({"Ann"});
+  Draw();
+  const PlanLayout minimap = Hud().MinimapLayout();
+  const MapHandler& handler = CurrentMap().GetMapHandler();
+  EXPECT_EQ(minimap.cells, glm::ivec2(handler.mWidth, handler.mHeight));
+  EXPECT_EQ(minimap.firstCell, glm::ivec2(0, 0));
+  EXPECT_EQ(minimap.cellSize, 8.0f);
+  EXPECT_EQ(minimap.origin, glm::vec2(1280.0f - 29.5f * 8.0f, 19.0f));
+  EXPECT_LE(Hud().MinimapDrawCalls(), 3u) << "the plan, the player and no marks";
+  services.KeyDown(SDL_SCANCODE_TAB);
+  EXPECT_TRUE(SaveScreenshot("plan_view_shipped_map"));
+}
