@@ -65,6 +65,7 @@ namespace Vellmarch
     mEditedStepSpeed = settings.stepSpeed;
     mEditedHoldToWalk = settings.holdToWalk;
     mEditedRememberPress = settings.rememberPress;
+    mEditedDeadBlockWarning = settings.deadBlockWarning;
     SDL_ShowCursor();
   }
 
@@ -97,11 +98,12 @@ namespace Vellmarch
       break;
     case Item::HoldToWalk:
     case Item::RememberPress:
+    case Item::DeadBlockWarning:
     {
       if (!activated)
         break;
       MenuSound::Play(mContext, MenuSound::Selected);
-      bool& flag = item == Item::HoldToWalk ? mEditedHoldToWalk : mEditedRememberPress;
+      bool& flag = EditedFlag(item);
       flag = !flag;
       break;
     }
@@ -115,6 +117,19 @@ namespace Vellmarch
       MenuSound::Play(mContext, MenuSound::Selected);
       RequestStateRemoval();
       break;
+    }
+  }
+
+  bool& GameplaySettingsState::EditedFlag(Item item)
+  {
+    switch (item)
+    {
+    case Item::HoldToWalk:
+      return mEditedHoldToWalk;
+    case Item::RememberPress:
+      return mEditedRememberPress;
+    default:
+      return mEditedDeadBlockWarning;
     }
   }
 
@@ -134,6 +149,7 @@ namespace Vellmarch
     settings.stepSpeed = mEditedStepSpeed;
     settings.holdToWalk = mEditedHoldToWalk;
     settings.rememberPress = mEditedRememberPress;
+    settings.deadBlockWarning = mEditedDeadBlockWarning;
     mContext->framework->SaveGameSettings(StateManager::mPlayerActions);
     RequestStateRemoval();
   }
@@ -155,8 +171,8 @@ namespace Vellmarch
     glDisable(GL_DEPTH_TEST);
     mPointer.Clear();
 
-    // Three rows and the button line below a blank one, centred in the window.
-    float y = std::floor((height - 5.0f * lineHeight) * 0.5f);
+    // Four rows and the button line below a blank one, centred in the window.
+    float y = std::floor((height - 6.0f * lineHeight) * 0.5f);
     font.RenderText(texts.GetString(Section, "Title"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
                     glm::vec3(0.0f, y - static_cast<float>(font.GetTextHeight("\n")), 0.0f), width, height,
                     MenuDrawing::TitleColor, true);
@@ -185,10 +201,9 @@ namespace Vellmarch
         break;
       case Item::HoldToWalk:
       case Item::RememberPress:
+      case Item::DeadBlockWarning:
         SettingsRows::RenderLabel(painter, Columns, label, color, textY);
-        SettingsRows::RenderCheckbox(painter, Columns, *mCheckboxTexture,
-                                     position == static_cast<int>(Item::HoldToWalk) ? mEditedHoldToWalk
-                                                                                    : mEditedRememberPress,
+        SettingsRows::RenderCheckbox(painter, Columns, *mCheckboxTexture, EditedFlag(static_cast<Item>(position)),
                                      color, pictureY);
         SettingsRows::PointRow(mPointer, painter, Columns, position, textY, pictureY, nullptr);
         y += lineHeight;

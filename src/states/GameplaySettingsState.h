@@ -1,6 +1,7 @@
 // The gameplay settings: how fast a step or a turn runs (Normal 2/3 s, Fast 1/3 s, Very
-// fast 1/6 s), whether holding a movement key keeps walking, and whether a movement press
-// during a step is carried out when it ends. "OK" stores and writes them; they reach a game
+// fast 1/6 s), whether holding a movement key keeps walking, whether a movement press
+// during a step is carried out when it ends, and whether the HUD warns of a block that can
+// no longer reach a goal. "OK" stores and writes them; they reach a game
 // in play as soon as it goes on.
 #pragma once
 
@@ -24,7 +25,7 @@ namespace Vellmarch
   public:
     static const std::string MenuFile;
 
-    // Throws when the menu file cannot be read or lacks one of the five widgets.
+    // Throws when the menu file cannot be read or lacks one of the six widgets.
     GameplaySettingsState(StateManager* stateManager, StateContext* context);
     ~GameplaySettingsState() override;
 
@@ -38,6 +39,7 @@ namespace Vellmarch
     StepSpeed GetEditedStepSpeed() const { return mEditedStepSpeed; }
     bool GetEditedHoldToWalk() const { return mEditedHoldToWalk; }
     bool GetEditedRememberPress() const { return mEditedRememberPress; }
+    bool GetEditedDeadBlockWarning() const { return mEditedDeadBlockWarning; }
 
   private:
     // The widgets, by their position in the menu file.
@@ -46,14 +48,17 @@ namespace Vellmarch
       StepSpeed = 0,
       HoldToWalk = 1,
       RememberPress = 2,
-      OK = 3,
-      Cancel = 4
+      DeadBlockWarning = 3,
+      OK = 4,
+      Cancel = 5
     };
-    static constexpr int NumberOfItems = 5;
+    static constexpr int NumberOfItems = 6;
 
     void HandleItem(Item item, const SDL_Event& event);
     void ChangeStepSpeed(int step);
     void Confirm();
+    // The edited value a checkbox row stands for.
+    bool& EditedFlag(Item item);
 
     std::unique_ptr<GUI> mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
@@ -65,5 +70,6 @@ namespace Vellmarch
     StepSpeed mEditedStepSpeed = StepSpeed::Normal;
     bool mEditedHoldToWalk = false;
     bool mEditedRememberPress = false;
+    bool mEditedDeadBlockWarning = true;
   };
 }

@@ -52,7 +52,7 @@ const std::vector<MenuCase> Menus = {
     {"new_game_menu.json", "NewGameMenu", {"TextField"}, {}},
     {"ingame_menu.json", "IngameMenu", {"Button", "Button", "Button", "Button"}, {}},
     {"settings_menu.json", "SettingsMenu", {"Button", "Button", "Button", "Button"}, {{3, "Gameplay"}}},
-    {"gameplay_settings_menu.json", "GameplaySettingsMenu", {"Selection", "Checkbox", "Checkbox", "Button", "Button"},
+    {"gameplay_settings_menu.json", "GameplaySettingsMenu", {"Selection", "Checkbox", "Checkbox", "Checkbox", "Button", "Button"},
      {{3, "OK"}, {4, "Cancel"}}, 5},
     {"audio_settings_menu.json", "AudioSettingsMenu",
      {"Selection", "Checkbox", "Checkbox", "Scrollbar", "Scrollbar", "Button", "Button"}, {{5, "OK"}, {6, "Cancel"}}},

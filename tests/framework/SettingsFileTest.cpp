@@ -218,7 +218,7 @@ TEST_F(SettingsFileTest, SavedFileHasTheGamesExactLayoutAndLoadsBack)
             "5=Key=104,Button=4\r\n6=Key=105,Button=5\r\n7=Key=106,Button=6\r\n"
             "[Video]\r\nWidth=1280\r\nHeight=768\r\nRefreshRate=60\r\nFOV=60\r\nWindowedMode=false\r\n"
             "VSync=false\r\nShowFPS=false\r\n"
-            "[Gameplay]\r\nStepSpeed=Normal\r\nHoldToWalk=false\r\nRememberPress=false");
+            "[Gameplay]\r\nStepSpeed=Normal\r\nHoldToWalk=false\r\nRememberPress=false\r\nDeadBlockWarning=true");
 
   Utils::PlayerActionMap reloaded = SevenActions();
   Framework again;
@@ -235,7 +235,7 @@ TEST_F(SettingsFileTest, TheDeadBlockWarningTurnedOffIsKeptInItsOwnSection)
   framework.mGameSettings->deadBlockWarning = false;
   ASSERT_TRUE(framework.SaveGameSettings(actions));
   const std::string saved = ReadFile(folder.Path() / "config.ini");
-  EXPECT_NE(saved.find("ShowFPS=false\r\n[Gameplay]\r\nDeadBlockWarning=false"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("RememberPress=false\r\nDeadBlockWarning=false"), std::string::npos) << saved;
 
   Utils::PlayerActionMap reloaded = SevenActions();
   Framework again;

@@ -1,5 +1,5 @@
 // The gameplay settings page: opened from the settings hub, the step speed between its ends,
-// the two switches, "OK" storing and writing them under their own section, and "Cancel" or
+// the three switches, "OK" storing and writing them under their own section, and "Cancel" or
 // Escape leaving them as they were.
 #include "SettingsMenuTestSupport.h"
 #include "support/RepeatUntil.h"
@@ -52,6 +52,10 @@ TEST_F(GameplaySettingsTest, TheChoicesAreStoredByOKUnderTheirOwnSection)
   services.ButtonDown(SDL_GAMEPAD_BUTTON_SOUTH);
   EXPECT_TRUE(page->GetEditedHoldToWalk());
   EXPECT_TRUE(page->GetEditedRememberPress());
+  EXPECT_TRUE(page->GetEditedDeadBlockWarning()) << "the warning is on by default";
+  services.KeyDown(SDL_SCANCODE_DOWN);
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  EXPECT_FALSE(page->GetEditedDeadBlockWarning());
   EXPECT_EQ(Settings().stepSpeed, StepSpeed::Normal) << "nothing is stored before OK";
 
   services.KeyDown(SDL_SCANCODE_DOWN);
@@ -60,7 +64,9 @@ TEST_F(GameplaySettingsTest, TheChoicesAreStoredByOKUnderTheirOwnSection)
   EXPECT_EQ(Settings().stepSpeed, StepSpeed::VeryFast);
   EXPECT_TRUE(Settings().holdToWalk);
   EXPECT_TRUE(Settings().rememberPress);
-  EXPECT_NE(ReadSettingsFile().find("[Gameplay]\r\nStepSpeed=VeryFast\r\nHoldToWalk=true\r\nRememberPress=true"),
+  EXPECT_FALSE(Settings().deadBlockWarning);
+  EXPECT_NE(ReadSettingsFile().find(
+              "[Gameplay]\r\nStepSpeed=VeryFast\r\nHoldToWalk=true\r\nRememberPress=true\r\nDeadBlockWarning=false"),
             std::string::npos);
   EXPECT_TRUE(hub->IsVisible()) << "back in the hub";
 }
