@@ -307,7 +307,7 @@ namespace Vellmarch::BenchSupport
     }
 
   private:
-    // First vertex and face count of the shape, read back once.
+    // First vertex and face count of the shape, gathered once.
     std::pair<GLuint, GLuint> Faces(const Shape& shape)
     {
       auto known = mShapes.find(&shape);
@@ -316,9 +316,7 @@ namespace Vellmarch::BenchSupport
       const GLuint first = static_cast<GLuint>(mVertices.size() / 6);
       for (std::size_t index = 0; index < shape.GetMeshes().size(); ++index)
       {
-        std::vector<Vertex> vertices(4);
-        glBindBuffer(GL_COPY_READ_BUFFER, shape.GetMeshes()[index]->VertexBuffer());
-        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, 4 * sizeof(Vertex), vertices.data());
+        const std::vector<Vertex>& vertices = shape.GetMeshes()[index]->Vertices();
         const glm::mat4& model = shape.GetTransforms()[index]->GetTransform();
         for (const Vertex& vertex : vertices)
         {
@@ -327,7 +325,6 @@ namespace Vellmarch::BenchSupport
                                              vertex.texCoords.z});
         }
       }
-      glBindBuffer(GL_COPY_READ_BUFFER, 0);
       return mShapes[&shape] = {first, static_cast<GLuint>(shape.GetMeshes().size())};
     }
 

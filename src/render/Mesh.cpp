@@ -26,20 +26,12 @@ namespace Vellmarch
 
   Mesh::Mesh(std::vector<Vertex>& vertices, const std::vector<GLushort>& indices, bool computeNormals)
   {
-    try
-    {
-      Initialize(vertices, indices, computeNormals);
-    }
-    catch (...)
-    {
-      Reset();
-      throw;
-    }
+    Initialize(vertices, indices, computeNormals);
   }
 
   Mesh::~Mesh()
   {
-    Reset();
+    DeleteBuffers();
   }
 
   void Mesh::Initialize(std::vector<Vertex>& vertices, const std::vector<GLushort>& indices, bool computeNormals)
@@ -47,19 +39,45 @@ namespace Vellmarch
     Reset();
     if (computeNormals)
       Normalize(vertices);
-    mIndexCount = static_cast<GLsizei>(indices.size());
+    mVertices = vertices;
+    mIndices = indices;
+  }
+
+  GLuint Mesh::VertexArray() const
+  {
+    Upload();
+    return mVertexArray;
+  }
+
+  GLuint Mesh::VertexBuffer() const
+  {
+    Upload();
+    return mVertexBuffer;
+  }
+
+  GLuint Mesh::IndexBuffer() const
+  {
+    Upload();
+    return mIndexBuffer;
+  }
+
+  void Mesh::Upload() const
+  {
+    // An empty mesh has nothing to upload.
+    if (mVertexArray != 0 || mVertices.empty())
+      return;
 
     glGenVertexArrays(1, &mVertexArray);
     glBindVertexArray(mVertexArray);
 
     glGenBuffers(1, &mVertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)), mVertices.data(),
                  GL_DYNAMIC_DRAW);
 
     glGenBuffers(1, &mIndexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mIndices.size() * sizeof(GLushort)), mIndices.data(),
                  GL_STATIC_DRAW);
 
     for (const AttributeLayout& attribute : VertexAttributes)
@@ -76,13 +94,20 @@ namespace Vellmarch
 
   void Mesh::Render() const
   {
-    glBindVertexArray(mVertexArray);
-    glDrawElements(GL_TRIANGLES, mIndexCount, GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(VertexArray());
+    glDrawElements(GL_TRIANGLES, IndexCount(), GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
   }
 
   void Mesh::Reset()
+  {
+    DeleteBuffers();
+    mVertices.clear();
+    mIndices.clear();
+  }
+
+  void Mesh::DeleteBuffers() const
   {
     if (mVertexArray != 0)
       glDeleteVertexArrays(1, &mVertexArray);
@@ -93,7 +118,6 @@ namespace Vellmarch
     mVertexArray = 0;
     mVertexBuffer = 0;
     mIndexBuffer = 0;
-    mIndexCount = 0;
   }
 
   void Mesh::CreateQuadMesh(bool flipVertically)

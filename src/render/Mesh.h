@@ -1,4 +1,6 @@
-// An indexed triangle mesh in OpenGL buffers, drawn with the vertex layout of Vertex.
+// An indexed triangle mesh drawn with the vertex layout of Vertex. Its vertices stay on the CPU;
+// the OpenGL buffers are made when the mesh is first drawn or its buffers are asked for, so a
+// large map whose faces are drawn another way holds no GL objects per face.
 #pragma once
 
 #include "render/Vertex.h"
@@ -19,8 +21,8 @@ namespace Vellmarch
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
-    // Replaces any earlier buffers. With computeNormals the vertices (a quad of four) get the
-    // normals of their two triangles written into them first.
+    // Replaces any earlier vertices and buffers. With computeNormals the vertices (a quad of
+    // four) get the normals of their two triangles written into them first.
     void Initialize(std::vector<Vertex>& vertices, const std::vector<GLushort>& indices, bool computeNormals);
     void Render() const;
     void Reset();
@@ -33,15 +35,22 @@ namespace Vellmarch
     // pointing out of the counter-clockwise front face. Needs at least four vertices.
     static void Normalize(std::vector<Vertex>& vertices);
 
-    GLuint VertexArray() const { return mVertexArray; }
-    GLuint VertexBuffer() const { return mVertexBuffer; }
-    GLuint IndexBuffer() const { return mIndexBuffer; }
-    GLsizei IndexCount() const { return mIndexCount; }
+    const std::vector<Vertex>& Vertices() const { return mVertices; }
+    const std::vector<GLushort>& Indices() const { return mIndices; }
+    GLuint VertexArray() const;
+    GLuint VertexBuffer() const;
+    GLuint IndexBuffer() const;
+    GLsizei IndexCount() const { return static_cast<GLsizei>(mIndices.size()); }
 
   private:
-    GLuint mVertexArray = 0;
-    GLuint mVertexBuffer = 0;
-    GLuint mIndexBuffer = 0;
-    GLsizei mIndexCount = 0;
+    void Upload() const;
+    void DeleteBuffers() const;
+
+    std::vector<Vertex> mVertices;
+    std::vector<GLushort> mIndices;
+    // Made on first use.
+    mutable GLuint mVertexArray = 0;
+    mutable GLuint mVertexBuffer = 0;
+    mutable GLuint mIndexBuffer = 0;
   };
 }

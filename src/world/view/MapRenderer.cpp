@@ -157,17 +157,8 @@ namespace Vellmarch
     for (std::size_t index = 0; index < meshes.size(); ++index)
     {
       const Mesh& mesh = *meshes[index];
-      GLint bytes = 0;
-      glBindBuffer(GL_COPY_READ_BUFFER, mesh.VertexBuffer());
-      glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &bytes);
-      std::vector<Vertex> vertices(static_cast<std::size_t>(bytes) / sizeof(Vertex));
-      glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                         vertices.data());
-      std::vector<GLushort> indices(static_cast<std::size_t>(mesh.IndexCount()));
-      glBindBuffer(GL_COPY_READ_BUFFER, mesh.IndexBuffer());
-      glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                         indices.data());
-      glBindBuffer(GL_COPY_READ_BUFFER, 0);
+      const std::vector<Vertex>& vertices = mesh.Vertices();
+      const std::vector<GLushort>& indices = mesh.Indices();
 
       // The light atlas holds flat parallelograms: the map's faces are rectangles.
       if (vertices.size() < 3)
