@@ -53,7 +53,7 @@ const std::vector<MenuCase> Menus = {
     {"ingame_menu.json", "IngameMenu", {"Button", "Button", "Button", "Button"}, {}},
     {"settings_menu.json", "SettingsMenu", {"Button", "Button", "Button", "Button"}, {{3, "Gameplay"}}},
     {"gameplay_settings_menu.json", "GameplaySettingsMenu", {"Selection", "Checkbox", "Checkbox", "Checkbox", "Button", "Button"},
-     {{3, "OK"}, {4, "Cancel"}}, 5},
+     {{3, "DeadBlockWarning"}, {4, "OK"}, {5, "Cancel"}}, 6},
     {"audio_settings_menu.json", "AudioSettingsMenu",
      {"Selection", "Checkbox", "Checkbox", "Scrollbar", "Scrollbar", "Button", "Button"}, {{5, "OK"}, {6, "Cancel"}}},
     {"video_settings_menu.json", "VideoSettingsMenu",

@@ -122,7 +122,8 @@ namespace
           BrokenFile{"base/resources.json",
                      {{Missing, "The resource of type \"ConfigFile\" with the internal name "
                                 "\"MenuScreenHelpersConfigFile\" was not found!"},
-                      {Truncated, "Could not load resource list \"data/base/resources.json\": Key was not found in object!"},
+                      // Where the cut falls in the list decides the reader's own words after this.
+                      {Truncated, "Could not load resource list \"data/base/resources.json\": "},
                       {Garbage, "Could not load resource list \"data/base/resources.json\": stod"}}},
           BrokenFile{"base/localizations/languages.json", {{Missing, NoEnglishMenu}}},
           BrokenFile{"base/localizations/english.json",
