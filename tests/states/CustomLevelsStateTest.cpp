@@ -133,6 +133,8 @@ TEST_F(CustomLevelsStateTest, WithoutLevelsOnlyPastingIsOfferedAndBackLeaves)
 
 namespace
 {
+  // Ctrl+V pressed and let go, as a player does: a key still held when the picker reopens
+  // waits for its release.
   void PressPaste(GameServices& services)
   {
     SDL_Event event{};
@@ -141,6 +143,9 @@ namespace
     event.key.key = SDLK_V;
     event.key.mod = SDL_KMOD_LCTRL;
     event.key.down = true;
+    services.Send(event);
+    event.type = SDL_EVENT_KEY_UP;
+    event.key.down = false;
     services.Send(event);
   }
 
