@@ -11,6 +11,7 @@
 #include "resources/ResourceManager.h"
 #include "world/map/Map.h"
 #include "world/map/MapHandler.h"
+#include "world/play/Player.h"
 
 #include <SDL3/SDL.h>
 #include <glad/gl.h>
