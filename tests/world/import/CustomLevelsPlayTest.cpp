@@ -164,7 +164,7 @@ TEST_F(CustomLevelsPlayTest, APastedLevelIsPlayedThrough)
 // The largest level loads and plays from the picker: a walled 256 x 256 room.
 TEST_F(CustomLevelsPlayTest, TheLargestRoomLoadsAndIsDrawn)
 {
-  if (Test::UnderAddressSanitizer)
+  if (Vellmarch::Test::UnderAddressSanitizer)
     GTEST_SKIP() << "its first frame takes minutes on the sanitizer tree's software renderer";
   const std::filesystem::path folder = services.Folder() / "levels";
   std::filesystem::create_directories(folder);
