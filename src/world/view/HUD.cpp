@@ -13,6 +13,7 @@
 #include "text/Utils.h"
 #include "world/map/Map.h"
 #include "world/play/Player.h"
+#include "world/view/PlanPainter.h"
 #include "world/view/PlanTexture.h"
 
 #include <glad/gl.h>
@@ -33,32 +34,28 @@ namespace Vellmarch
     const glm::vec4 HelpColor(255.0f, 255.0f, 255.0f, 170.0f);
     const glm::vec4 MarkColor(255.0f, 150.0f, 0.0f, 255.0f);
     const glm::vec4 WarningColor(255.0f, 170.0f, 140.0f, 255.0f);
-    // Over the plan texture, whose symbols already carry the minimap's alpha.
-    const glm::vec4 PlanColor(255.0f, 255.0f, 255.0f, 255.0f);
+    // Under the plan view; the plan's symbols already carry the minimap's alpha. The
+    // minimap's plan lies straight on the panel.
     const glm::vec4 PlanGroundColor(0.0f, 0.0f, 0.0f, 225.0f);
+    const glm::vec4 NoGround(0.0f);
     const glm::vec4 BackingColor(0.0f, 0.0f, 0.0f, 200.0f);
     constexpr unsigned BaseFontSize = 16;
     // The plan view's cells grow up to this many symbol edges (times the HUD scale).
     constexpr float PlanViewLargestCell = 6.0f;
 
-    void SetQuadCoordinates(std::vector<Vertex>& vertices, const glm::vec4& corners)
+    std::vector<Vertex> UnitQuad()
     {
-      // corners: left, bottom, right, top of the texture; vertex 0 is the quad's bottom left.
-      vertices[0].texCoords = {corners.x, corners.y, 0.0f};
-      vertices[1].texCoords = {corners.z, corners.y, 0.0f};
-      vertices[2].texCoords = {corners.z, corners.w, 0.0f};
-      vertices[3].texCoords = {corners.x, corners.w, 0.0f};
-    }
-
-    std::vector<Vertex> UnitQuad(const glm::vec4& corners)
-    {
-      // A unit square with its top-left corner at the origin, so a position is a corner.
+      // A unit square with its top-left corner at the origin, so a position is a corner;
+      // vertex 0 is the quad's bottom left and takes the texture's bottom left.
       std::vector<Vertex> vertices(4);
       vertices[0].position = {0.0f, 1.0f, 0.0f};
       vertices[1].position = {1.0f, 1.0f, 0.0f};
       vertices[2].position = {1.0f, 0.0f, 0.0f};
       vertices[3].position = {0.0f, 0.0f, 0.0f};
-      SetQuadCoordinates(vertices, corners);
+      vertices[0].texCoords = {0.0f, 0.0f, 0.0f};
+      vertices[1].texCoords = {1.0f, 0.0f, 0.0f};
+      vertices[2].texCoords = {1.0f, 1.0f, 0.0f};
+      vertices[3].texCoords = {0.0f, 1.0f, 0.0f};
       return vertices;
     }
 
@@ -81,12 +78,10 @@ namespace Vellmarch
     mMinimapTexture = resources.GetResource<TextureHandle>(ResourceType::TextureArray, "HUDMinimap");
     mBackingTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "NoBackground");
 
-    std::vector<Vertex> vertices = UnitQuad({0.0f, 0.0f, 1.0f, 1.0f});
+    std::vector<Vertex> vertices = UnitQuad();
     mQuadMesh.Initialize(vertices, {0, 1, 2, 0, 2, 3}, true);
     mPlan = std::make_unique<PlanTexture>(*mMap, *mMinimapTexture);
-    vertices = UnitQuad({0.0f, 0.0f, 1.0f, 1.0f});
-    mPlanMesh.Initialize(vertices, {0, 1, 2, 0, 2, 3}, true);
-    mPlanMeshCoordinates = {0.0f, 0.0f, 1.0f, 1.0f};
+    mPlanPainter = std::make_unique<PlanPainter>();
   }
 
   unsigned HUD::CalculateScaleFactor() const
@@ -127,12 +122,9 @@ namespace Vellmarch
   void HUD::DrawQuad(GLuint texture, bool isArray, int layer, const Mesh& mesh, const glm::vec4& color,
                      const glm::mat4& transform, bool useLighting)
   {
-    const Framework& framework = *mContext->framework;
     if (!mProgram->IsInUse())
       mProgram->Use();
-    const glm::mat4 projection = glm::ortho(0.0f, static_cast<float>(framework.mWindowWidth),
-                                            static_cast<float>(framework.mWindowHeight), 0.0f, -1.0f, 1.0f);
-    mProgram->SetUniform("camera", projection);
+    mProgram->SetUniform("camera", Projection());
     mProgram->SetUniform("transform", transform);
 
     glActiveTexture(GL_TEXTURE0);
@@ -169,6 +161,13 @@ namespace Vellmarch
     mProgram->SetUniform("vlmTextureArray[0].textureArrayLayer", -1);
     mProgram->SetUniform("vlmTextureArray[0].color", White);
     mProgram->SetUniform("vlmTexture[0].color", White);
+  }
+
+  glm::mat4 HUD::Projection() const
+  {
+    const Framework& framework = *mContext->framework;
+    return glm::ortho(0.0f, static_cast<float>(framework.mWindowWidth), static_cast<float>(framework.mWindowHeight),
+                      0.0f, -1.0f, 1.0f);
   }
 
   void HUD::RenderUI(StateManager*)
@@ -250,7 +249,7 @@ namespace Vellmarch
   void HUD::RenderMinimap(float)
   {
     const unsigned before = mDrawCalls;
-    RenderPlan(MinimapLayout(), MinimapPlayerLayer, false);
+    RenderPlan(MinimapLayout(), NoGround, 0, MinimapPlayerLayer, false);
     mMinimapDrawCalls = mDrawCalls - before;
   }
 
@@ -261,28 +260,15 @@ namespace Vellmarch
     // renderer every covered pixel costs, and a veil over the whole window cost several
     // times the minimap. The plan's symbols let the view shine through, as on the minimap,
     // so the ground is nearly black.
-    const PlanLayout layout = PlanViewLayout();
-    const glm::vec2 border(layout.cellSize);
-    RenderUIElement(mBackingTexture, 0, mQuadMesh, PlanGroundColor, layout.origin - border,
-                    glm::vec2(layout.cells) * layout.cellSize + 2.0f * border);
-    RenderPlan(layout, MinimapArrowLayer, true);
+    RenderPlan(PlanViewLayout(), PlanGroundColor, 1, MinimapArrowLayer, true);
     mPlanViewDrawCalls = mDrawCalls - before;
   }
 
-  void HUD::RenderPlan(const PlanLayout& layout, int playerLayer, bool turnPlayer)
+  void HUD::RenderPlan(const PlanLayout& layout, const glm::vec4& groundColor, int borderCells, int playerLayer,
+                       bool turnPlayer)
   {
-    const glm::vec4 corners = mPlan->CoordinatesOf(layout.firstCell, layout.cells);
-    if (corners != mPlanMeshCoordinates)
-    {
-      std::vector<Vertex> vertices = UnitQuad(corners);
-      Mesh::Normalize(vertices);
-      glBindBuffer(GL_ARRAY_BUFFER, mPlanMesh.VertexBuffer());
-      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
-      glBindBuffer(GL_ARRAY_BUFFER, 0);
-      mPlanMeshCoordinates = corners;
-    }
-    DrawQuad(mPlan->TextureID(), false, -1, mPlanMesh, PlanColor,
-             Placement(layout.origin, glm::vec2(layout.cells) * layout.cellSize));
+    mPlanPainter->Draw(*mPlan, layout, Projection(), groundColor, borderCells);
+    ++mDrawCalls;
 
     const glm::vec2 cell(layout.cellSize);
     const glm::ivec2 player = PlayerCell();

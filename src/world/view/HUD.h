@@ -18,6 +18,7 @@ namespace Vellmarch
 {
   class Map;
   class Font;
+  class PlanPainter;
   class PlanTexture;
   class Program;
   class StateManager;
@@ -102,10 +103,14 @@ namespace Vellmarch
   private:
     // The player's cell, as the minimap takes it from the eye's position.
     glm::ivec2 PlayerCell() const;
+    // Window pixels, y downwards, to clip space.
+    glm::mat4 Projection() const;
     void RenderMinimap(float scale);
     void RenderPlanView(float scale);
-    // The visible part of the plan texture, then the player and the marked cells over it.
-    void RenderPlan(const PlanLayout& layout, int playerLayer, bool turnPlayer);
+    // The visible part of the plan texture on its ground, which fills borderCells cells
+    // around it, then the player and the marked cells over it.
+    void RenderPlan(const PlanLayout& layout, const glm::vec4& groundColor, int borderCells, int playerLayer,
+                    bool turnPlayer);
     void RenderTexts(float scale);
     void RenderPlayHelp(float scale);
     // A dark box behind a line of text, so it reads over any picture.
@@ -126,10 +131,8 @@ namespace Vellmarch
     TextureHandle* mMinimapTexture = nullptr;
     TextureHandle* mBackingTexture = nullptr;
     Mesh mQuadMesh;
-    // A quad whose texture corners are set to the part of the plan shown.
-    Mesh mPlanMesh;
-    glm::vec4 mPlanMeshCoordinates{-1.0f};
     std::unique_ptr<PlanTexture> mPlan;
+    std::unique_ptr<PlanPainter> mPlanPainter;
     bool mPlanShown = false;
     unsigned mDrawCalls = 0;
     unsigned mMinimapDrawCalls = 0;

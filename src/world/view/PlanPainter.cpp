@@ -1,0 +1,41 @@
+// The plan's one-pass drawing: texture coordinates of the shown part and of its border.
+#include "world/view/PlanPainter.h"
+
+#include "render/Program.h"
+#include "world/view/PlanTexture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Vellmarch
+{
+  PlanPainter::PlanPainter() : mProgram(Program::LoadFromFile("data/shaders/plan.vert", "data/shaders/plan.frag"))
+  {
+    glGenVertexArrays(1, &mVertexArray);
+  }
+
+  PlanPainter::~PlanPainter()
+  {
+    glDeleteVertexArrays(1, &mVertexArray);
+  }
+
+  void PlanPainter::Draw(const PlanTexture& plan, const PlanLayout& layout, const glm::mat4& projection,
+                         const glm::vec4& groundColor, int borderCells) const
+  {
+    const glm::ivec2 border(borderCells);
+    const glm::vec2 corner = layout.origin - glm::vec2(border) * layout.cellSize;
+    const glm::vec2 size = glm::vec2(layout.cells + 2 * border) * layout.cellSize;
+    const glm::mat4 placement = glm::scale(glm::translate(projection, glm::vec3(corner, 0.0f)), glm::vec3(size, 1.0f));
+
+    mProgram->Use();
+    mProgram->SetUniform("placement", placement);
+    mProgram->SetUniform("area", plan.CoordinatesOf(layout.firstCell - border, layout.cells + 2 * border));
+    mProgram->SetUniform("bounds", plan.CoordinatesOf(layout.firstCell, layout.cells));
+    mProgram->SetUniform("ground", groundColor / 255.0f);
+    mProgram->SetUniform("plan", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, plan.TextureID());
+    glBindVertexArray(mVertexArray);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+  }
+}
