@@ -15,8 +15,11 @@
 #include "core/MainLoop.h"
 #include "core/StateContext.h"
 #include "core/StateManager.h"
+#include "framework/Framework.h"
 #include "kelJSON/kelJSONStream.h"
 #include "render/UniformCount.h"
+#include "resources/ResourceManager.h"
+#include "resources/TextureHandle.h"
 #include "text/Utils.h"
 #include "world/import/LevelConverter.h"
 #include "world/import/LevelStyle.h"
@@ -26,6 +29,9 @@
 #include "world/play/DeadBlockCheck.h"
 #include "world/records/SaveGameFiles.h"
 #include "world/view/HUD.h"
+#include "world/view/PlanLayout.h"
+#include "world/view/PlanPainter.h"
+#include "world/view/PlanTexture.h"
 
 #include "world/rules/Board.h"
 #include "world/rules/Direction.h"
@@ -34,6 +40,7 @@
 
 #include <SDL3/SDL.h>
 #include <glad/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +50,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <spawn.h>
 #include <stdexcept>
@@ -397,46 +405,85 @@ namespace
                  times.back());
   }
 
+  std::unique_ptr<Map> LoadShippedMap(StateContext& context, unsigned shippedID)
+  {
+    kelJSON::kelJSONData list;
+    if (!kelJSON::kelJSONStream().ParseFile("data/base/maplist.json", list, kelJSON::kelJSONType::JSON))
+      throw std::runtime_error("could not read the map list");
+    const kelJSON::kelJSONData& entry = list[shippedID - 1];
+    auto shipped = std::make_unique<Map>(&context);
+    if (!shipped->LoadFromFile(shippedID, entry["FilePath"].toString() + entry["FileName"].toString(),
+                               entry["SourceFilePath"].toString(), context.resourceManager,
+                               StateManager::mPlayerActions, 0))
+      throw std::runtime_error("the shipped map did not load");
+    return shipped;
+  }
+
+  // A level file's text as the importer makes it a map, blocks already on goals settled.
+  std::unique_ptr<Map> LoadTextLevel(StateContext& context, const std::string& text, const std::string& name)
+  {
+    const LevelTextFile file = LevelText::Parse(text, name + ".txt");
+    if (file.levels.empty())
+      throw std::runtime_error("the generated " + name + " was refused");
+    kelJSON::kelJSONData document;
+    if (!kelJSON::kelJSONStream().ParseContent(
+          LevelConverter::Convert(file.levels.front(), LevelStyle::Load(LevelStyle::DefaultPath)), document))
+      throw std::runtime_error("the generated " + name + "'s map cannot be read");
+    auto map = std::make_unique<Map>(&context);
+    if (!map->LoadFromDocument(1, name, document, "data/base/", context.resourceManager, StateManager::mPlayerActions,
+                               0))
+      throw std::runtime_error("the generated " + name + " did not load");
+    map->SettleBlocksOnGoals();
+    return map;
+  }
+
   int DeadBlockChild(unsigned shippedID)
   {
     Game game;
     game.Init();
     StateContext& context = game.Context();
-    Utils::PlayerActionMap& actions = StateManager::mPlayerActions;
-    kelJSON::kelJSONData list;
-    if (!kelJSON::kelJSONStream().ParseFile("data/base/maplist.json", list, kelJSON::kelJSONType::JSON))
-      throw std::runtime_error("could not read the map list");
-    const kelJSON::kelJSONData& entry = list[shippedID - 1];
-    Map shipped(&context);
-    if (!shipped.LoadFromFile(shippedID, entry["FilePath"].toString() + entry["FileName"].toString(),
-                              entry["SourceFilePath"].toString(), context.resourceManager, actions, 0))
-      throw std::runtime_error("the shipped map did not load");
-    MeasureDeadBlockCheck("shipped", shipped);
-
-    const LevelTextFile maze = LevelText::Parse(MazeLevel(100, 40), "maze.txt");
-    if (maze.levels.empty())
-      throw std::runtime_error("the generated maze was refused");
-    kelJSON::kelJSONData document;
-    if (!kelJSON::kelJSONStream().ParseContent(
-          LevelConverter::Convert(maze.levels.front(), LevelStyle::Load(LevelStyle::DefaultPath)), document))
-      throw std::runtime_error("the generated maze's map cannot be read");
-    Map mazeMap(&context);
-    if (!mazeMap.LoadFromDocument(1, "maze", document, "data/base/", context.resourceManager, actions, 0))
-      throw std::runtime_error("the generated maze did not load");
-    mazeMap.SettleBlocksOnGoals();
-    MeasureDeadBlockCheck("maze", mazeMap);
+    MeasureDeadBlockCheck("shipped", *LoadShippedMap(context, shippedID));
+    MeasureDeadBlockCheck("maze", *LoadTextLevel(context, MazeLevel(100, 40), "maze"));
     return 0;
   }
 
+  // The plan alone, drawn where the minimap and the plan view put it, nothing else in the
+  // frame: the time and the pixels covered in each, for the cost of a pixel.
+  void MeasurePlanDrawing(const std::string& name, const Map& map, const HUD& hud, const StateContext& context)
+  {
+    const PlanTexture plan(
+      map, *context.resourceManager->GetResource<TextureHandle>(ResourceType::TextureArray, "HUDMinimap"));
+    const PlanPainter painter;
+    const glm::mat4 projection = glm::ortho(0.0f, static_cast<float>(context.framework->mWindowWidth),
+                                            static_cast<float>(context.framework->mWindowHeight), 0.0f, -1.0f, 1.0f);
+    // The HUD's grounds: none under the minimap, nearly black a cell past the plan view.
+    const std::tuple<const char*, PlanLayout, glm::vec4, int> views[] = {
+      {"minimap", hud.MinimapLayout(), glm::vec4(0.0f), 0},
+      {"planview", hud.PlanViewLayout(), glm::vec4(0.0f, 0.0f, 0.0f, 225.0f), 1}};
+    glDisable(GL_DEPTH_TEST);
+    for (const auto& [view, layout, ground, border] : views)
+    {
+      const glm::vec2 covered = glm::vec2(layout.cells + 2 * border) * layout.cellSize;
+      const double milliseconds =
+        FrameMilliseconds([&, &layout = layout, &ground = ground, border = border] {
+          painter.Draw(plan, layout, projection, ground, border);
+        }, 30);
+      std::fprintf(stderr, "%s.%s.drawing=%.3f\n%s.%s.pixels=%.0f\n", name.c_str(), view, milliseconds, name.c_str(),
+                   view, static_cast<double>(covered.x * covered.y));
+    }
+    glEnable(GL_DEPTH_TEST);
+  }
+
   // The play state on the shipped map, then on the generated room: what the plan costs, in
-  // whole frames on the shipped map and in the HUD's own drawing on both.
+  // whole frames on the shipped map, in the HUD's own drawing and in the plan's alone on both.
   int PlanChild(unsigned shippedID)
   {
     Game game;
     game.Init();
+    const std::string roomText = RoomLevel(TextLevel::MaxSide);
     const std::string room =
       R"({"State": "CustomLevel", "ContentKey": "bench", "MapDocument": )" +
-      LevelConverter::Convert(LevelText::Parse(RoomLevel(TextLevel::MaxSide), "room.txt").levels.at(0),
+      LevelConverter::Convert(LevelText::Parse(roomText, "room.txt").levels.at(0),
                               LevelStyle::Load(LevelStyle::DefaultPath)) +
       "}";
     const std::pair<std::string, std::string> levels[] = {
@@ -461,6 +508,9 @@ namespace
       }
       std::fprintf(stderr, "%s.minimapcalls=%u\n%s.plancalls=%u\n", name.c_str(), hud.MinimapDrawCalls(),
                    name.c_str(), hud.PlanViewDrawCalls());
+      const std::unique_ptr<Map> map =
+        name == "shipped" ? LoadShippedMap(game.Context(), shippedID) : LoadTextLevel(game.Context(), roomText, "room");
+      MeasurePlanDrawing(name, *map, hud, game.Context());
     }
     game.States().RequestStatePurge();
     game.States().ProcessPendingStateRequests();
@@ -587,6 +637,21 @@ namespace
       Bench::Row("plan", "median HUD drawing, " + name + ", plain / with the plan view",
                  Reported(result.reported, key + ".plain.hud") + " / " + Reported(result.reported, key + ".plan.hud") +
                    " ms");
+      // The plan view covers many times the minimap's pixels, so the two are compared by
+      // what a covered pixel costs (the minimap's few pixels also carry the draw's own cost).
+      std::string drawing[2], perPixel[2];
+      for (int view = 0; view < 2; ++view)
+      {
+        const std::string which = key + (view == 0 ? ".minimap" : ".planview");
+        const double milliseconds = std::stod(Reported(result.reported, which + ".drawing"));
+        const double pixels = std::stod(Reported(result.reported, which + ".pixels"));
+        drawing[view] = Bench::Format("%.3f ms for %.0f pixels", milliseconds, pixels);
+        perPixel[view] = Bench::Format("%.1f", milliseconds * 1e6 / pixels);
+      }
+      Bench::Row("plan", "median plan drawing alone, " + name + ", minimap / plan view",
+                 drawing[0] + " / " + drawing[1]);
+      Bench::Row("plan", "plan drawing per covered pixel, " + name + ", minimap / plan view",
+                 perPixel[0] + " / " + perPixel[1] + " ns");
     }
     Bench::Row("plan", "median frame, " + largest.name + ", plain / with the plan view",
                Reported(result.reported, "shipped.plain.frame") + " / " +

@@ -31,13 +31,14 @@ namespace
     HUD& Hud() { return *services.Context().hud; }
 
     // The frame as drawn now, at a point given in cells of the layout (0.5 is a cell's middle).
-    Pixel At(const PlanLayout& layout, glm::vec2 cell)
+    Pixel At(const PlanLayout& layout, glm::vec2 cell) { return At(mFrame, layout, cell); }
+    Pixel At(const std::vector<std::uint8_t>& frame, const PlanLayout& layout, glm::vec2 cell)
     {
       const glm::vec2 point = layout.origin + (cell - glm::vec2(layout.firstCell)) * layout.cellSize;
       const int width = services.GetFramework().mWindowWidth;
       const auto index = (static_cast<std::size_t>(point.y) * static_cast<std::size_t>(width) +
                           static_cast<std::size_t>(point.x)) * 4;
-      return {mFrame[index], mFrame[index + 1], mFrame[index + 2]};
+      return {frame[index], frame[index + 1], frame[index + 2]};
     }
 
     void Draw()
@@ -95,7 +96,7 @@ TEST_F(PlanViewTest, TabShowsWallsAPlacedBlockAndTheArrowAtTwoWindowSizes)
     EXPECT_GT(ahead.g, behind.g + 40) << "head and stem";
     EXPECT_LT(corner.Brightness(), ahead.Brightness() - 200);
   }
-  EXPECT_LE(Hud().PlanViewDrawCalls(), 3u) << "ground, plan and arrow";
+  EXPECT_LE(Hud().PlanViewDrawCalls(), 2u) << "the plan on its ground in one, the arrow";
 
   // Escape closes it instead of opening the pause menu; so does the right stick press.
   services.KeyDown(SDL_SCANCODE_ESCAPE);
@@ -108,6 +109,30 @@ TEST_F(PlanViewTest, TabShowsWallsAPlacedBlockAndTheArrowAtTwoWindowSizes)
   services.KeyDown(SDL_SCANCODE_TAB);
   services.KeyDown(SDL_SCANCODE_TAB);
   EXPECT_FALSE(Play().IsPlanShown());
+}
+
+TEST_F(PlanViewTest, TheGroundDarkensTheViewOneCellAroundThePlanAndNoFurther)
+{
+  PlayCustomLevel(Room);
+  Draw();
+  const std::vector<std::uint8_t> plain = mFrame;
+  services.KeyDown(SDL_SCANCODE_TAB);
+  Draw();
+  const PlanLayout layout = Hud().PlanViewLayout();
+  ASSERT_EQ(layout.cells, glm::ivec2(7, 5));
+
+  // Half a cell and a cell and a half past each edge of the plan, in cells of the layout.
+  const std::pair<glm::vec2, glm::vec2> outside[] = {
+      {{-0.5f, 2.5f}, {-1.5f, 2.5f}}, {{7.5f, 2.5f}, {8.5f, 2.5f}},
+      {{3.5f, -0.5f}, {3.5f, -1.5f}}, {{3.5f, 5.5f}, {3.5f, 6.5f}}};
+  for (const auto& [border, beyond] : outside)
+  {
+    SCOPED_TRACE(testing::Message() << border.x << ", " << border.y);
+    // The ground lets 30 of 255 parts of the view through and shows no symbol of the plan.
+    EXPECT_LE(At(layout, border).Brightness(), At(plain, layout, border).Brightness() * 30 / 255 + 6);
+    EXPECT_NEAR(At(layout, beyond).Brightness(), At(plain, layout, beyond).Brightness(), 6)
+        << "the view itself past the border";
+  }
 }
 
 TEST_F(PlanViewTest, PlayGoesOnUnderThePlanAndItFollowsAtOnce)
