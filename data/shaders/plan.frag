@@ -4,20 +4,29 @@
 // if the ground had been drawn first, so every covered pixel is shaded and blended once.
 // Outside the bounds only the ground shows: it reaches past the plan as a border.
 
+// Where a plan is drawn smaller than its texels, pixel centres can fall exactly on texel
+// edges; the nudge takes the texel before the edge (left of it, above it) everywhere,
+// whichever way the interpolation rounded, so a symbol keeps one look across the plan. It
+// stays below the smallest step from a pixel centre to a texel edge at the largest cells.
+const float EdgeNudge = 1.0 / 128.0;
+
 uniform sampler2D plan;
-uniform vec4 bounds; // texture coordinates of the plan shown: left, bottom, right, top
+uniform vec4 bounds; // the texels shown: left and top (included), right and bottom, rows from the top
 uniform vec4 ground; // straight alpha; no alpha leaves the plan alone
 
-in vec2 planCoords;
+in vec2 planTexel;
 
 out vec4 fragmentColor;
 
 void main()
 {
-    bool inside = all(greaterThanEqual(planCoords, bounds.xy)) && all(lessThan(planCoords, bounds.zw));
-    // Sampled everywhere, so the texture lookup stays out of a branch.
-    vec4 texel = texture(plan, planCoords) * float(inside);
-    float alpha = texel.a + ground.a * (1.0 - texel.a);
-    vec3 premultiplied = texel.rgb * texel.a + ground.rgb * ground.a * (1.0 - texel.a);
+    vec2 texel = floor(planTexel - EdgeNudge);
+    bool inside = all(greaterThanEqual(texel, bounds.xy)) && all(lessThan(texel, bounds.zw));
+    // Rows of the texture run from the plan's bottom, as pictures are stored.
+    ivec2 size = textureSize(plan, 0);
+    ivec2 fetched = clamp(ivec2(int(texel.x), size.y - 1 - int(texel.y)), ivec2(0), size - 1);
+    vec4 planColor = texelFetch(plan, fetched, 0) * float(inside);
+    float alpha = planColor.a + ground.a * (1.0 - planColor.a);
+    vec3 premultiplied = planColor.rgb * planColor.a + ground.rgb * ground.a * (1.0 - planColor.a);
     fragmentColor = alpha > 0.0 ? vec4(premultiplied / alpha, alpha) : vec4(0.0);
 }

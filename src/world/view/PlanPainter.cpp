@@ -28,8 +28,12 @@ namespace Vellmarch
 
     mProgram->Use();
     mProgram->SetUniform("placement", placement);
-    mProgram->SetUniform("area", plan.CoordinatesOf(layout.firstCell - border, layout.cells + 2 * border));
-    mProgram->SetUniform("bounds", plan.CoordinatesOf(layout.firstCell, layout.cells));
+    // Texels counted from the plan's top-left, as the layout counts cells.
+    const auto texels = [&plan](glm::ivec2 first, glm::ivec2 last) {
+      return glm::vec4(glm::vec2(first * plan.SymbolSize()), glm::vec2(last * plan.SymbolSize()));
+    };
+    mProgram->SetUniform("area", texels(layout.firstCell - border, layout.firstCell + layout.cells + border));
+    mProgram->SetUniform("bounds", texels(layout.firstCell, layout.firstCell + layout.cells));
     mProgram->SetUniform("ground", groundColor / 255.0f);
     mProgram->SetUniform("plan", 0);
     glActiveTexture(GL_TEXTURE0);

@@ -183,14 +183,4 @@ namespace Vellmarch
     }
     return written;
   }
-
-  glm::vec4 PlanTexture::CoordinatesOf(glm::ivec2 firstCell, glm::ivec2 cells) const
-  {
-    const glm::vec2 size(mCells);
-    const float left = static_cast<float>(firstCell.x) / size.x;
-    const float right = static_cast<float>(firstCell.x + cells.x) / size.x;
-    const float top = static_cast<float>(mCells.y - firstCell.y) / size.y;
-    const float bottom = static_cast<float>(mCells.y - firstCell.y - cells.y) / size.y;
-    return {left, bottom, right, top};
-  }
 }

@@ -31,14 +31,11 @@ namespace Vellmarch
     // Writes the cells whose symbol is no longer the one drawn; answers how many.
     std::size_t Refresh(const Map& map);
 
+    // Row 0 of the texture is the plan's bottom row, as pictures are stored.
     GLuint TextureID() const { return mTexture; }
     glm::ivec2 SizeInCells() const { return mCells; }
     // Texels along one edge of a cell.
     int SymbolSize() const { return mSymbolSize; }
-
-    // Texture coordinates of the corners of a block of cells, first cell at the top left;
-    // row 0 of the texture is the plan's bottom, as pictures are stored.
-    glm::vec4 CoordinatesOf(glm::ivec2 firstCell, glm::ivec2 cells) const;
 
   private:
     // What a cell shows: a base symbol (or none) and the goal drawn over it.

@@ -2,7 +2,8 @@
 // picker, Tab or the right stick press shows the whole level over the darkened view, the
 // frame is read back and the cells are looked at where the HUD says it put them, at two
 // window sizes; walking and pushing go on under it; the minimap of a level larger than its
-// panel is drawn in a few calls and scrolls with the player.
+// panel is drawn in a few calls and scrolls with the player, and where the minimap or the
+// plan view draws cells smaller than their symbols, every floor cell still looks the same.
 #include "world/GameSession.h"
 
 #include "core/StateContext.h"
@@ -13,6 +14,9 @@
 #include "world/play/Player.h"
 #include "world/view/HUD.h"
 #include "world/view/PlanLayout.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
@@ -39,6 +43,36 @@ namespace
       const auto index = (static_cast<std::size_t>(point.y) * static_cast<std::size_t>(width) +
                           static_cast<std::size_t>(point.x)) * 4;
       return {frame[index], frame[index + 1], frame[index + 2]};
+    }
+
+    // The largest difference of a colour channel between the pixels of two cells.
+    int CellDifference(const PlanLayout& layout, glm::ivec2 cell, glm::ivec2 other)
+    {
+      int largest = 0;
+      const int size = static_cast<int>(layout.cellSize);
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+          const glm::vec2 within = (glm::vec2(x, y) + 0.5f) / layout.cellSize;
+          const Pixel p = At(layout, glm::vec2(cell) + within);
+          const Pixel q = At(layout, glm::vec2(other) + within);
+          largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+      return largest;
+    }
+
+    // Drawn smaller than its symbols, the plan still shows every floor cell alike: the
+    // pixels take the same texels of the symbol everywhere.
+    void ExpectFloorCellsAlike(const PlanLayout& layout, glm::ivec2 floorFrom, glm::ivec2 floorTo)
+    {
+      const glm::ivec2 first = glm::max(layout.firstCell, floorFrom);
+      const glm::ivec2 last = glm::min(layout.firstCell + layout.cells - 1, floorTo);
+      int largest = 0;
+      for (int y = first.y; y <= last.y; y += 3)
+        for (int x = first.x; x <= last.x; x += 3)
+          largest = std::max(largest, CellDifference(layout, first, {x, y}));
+      // The panel under the minimap shows through by a few steps.
+      EXPECT_LE(largest, 10);
     }
 
     void Draw()
@@ -185,11 +219,16 @@ TEST_F(PlanViewTest, ALargeLevelsMinimapTakesFewCallsAndScrollsWithThePlayer)
   EXPECT_LT(minimap.cells.x, width) << "a part, scrolled";
   EXPECT_TRUE(minimap.Shows({2, 45})) << "around the player";
   EXPECT_EQ(minimap.firstCell.x, 0) << "held at the west edge";
+  // The floor north of the player's row.
+  const glm::ivec2 floorFrom(1, 1), floorTo(width - 2, 44);
+  ExpectFloorCellsAlike(minimap, floorFrom, floorTo);
 
   services.KeyDown(SDL_SCANCODE_TAB);
   Draw();
   const PlanLayout plan = Hud().PlanViewLayout();
   EXPECT_EQ(plan.cells, glm::ivec2(width, height)) << "the plan view shows it whole";
+  EXPECT_LT(plan.cellSize, 8.0f) << "smaller than a symbol";
+  ExpectFloorCellsAlike(plan, floorFrom, floorTo);
   EXPECT_TRUE(SaveScreenshot("plan_view_large_level"));
 }
 
