@@ -82,9 +82,12 @@ namespace Vellmarch
       return {(ps * tt - pt * st) / determinant, (pt * ss - ps * st) / determinant};
     }
 
-    float ViewDepth(const glm::mat4& camera, const glm::vec3& p)
+    // Which sides of the view a point lies beyond: left, right, below, above, behind the eye
+    // and past the end of the gloom, where every pixel is the gloom's colour.
+    unsigned OutsideSides(const glm::vec4& clip)
     {
-      return camera[0][3] * p.x + camera[1][3] * p.y + camera[2][3] * p.z + camera[3][3];
+      return (clip.x < -clip.w ? 1u : 0u) | (clip.x > clip.w ? 2u : 0u) | (clip.y < -clip.w ? 4u : 0u) |
+             (clip.y > clip.w ? 8u : 0u) | (clip.w <= 0.0f ? 16u : 0u) | (clip.w >= GloomEnd + GloomMargin ? 32u : 0u);
     }
   }
 
@@ -435,19 +438,20 @@ namespace Vellmarch
       {
         Face& face = mFaces[index];
         Place(face);
-        float nearest = std::numeric_limits<float>::max();
         float farthest = -std::numeric_limits<float>::max();
+        unsigned outside = ~0u;
         for (GLuint i = 0; i < face.vertexCount; ++i)
         {
-          const float depth = ViewDepth(camera, mVertices[face.firstVertex + i].position);
-          nearest = std::min(nearest, depth);
-          farthest = std::max(farthest, depth);
+          // The depth the shader fades by is the clip coordinates' w.
+          const glm::vec4 clip = camera * glm::vec4(mVertices[face.firstVertex + i].position, 1.0f);
+          farthest = std::max(farthest, clip.w);
+          outside &= OutsideSides(clip);
         }
         const bool gloom = farthest >= GloomStart - GloomMargin;
-        // Behind the eye, or wholly past the end of the gloom where every pixel is its
-        // colour: such a face needs no light, nor a decal unless the decal may glow. A large
-        // level lights only the faces around the player, as they come near.
-        const bool unseen = farthest <= 0.0f || nearest >= GloomEnd + GloomMargin;
+        // Wholly beyond one side of the view, or wholly past the end of the gloom: such a face
+        // shows no light, nor a decal unless the decal may glow. A large level lights only
+        // the faces the player comes near and looks at.
+        const bool unseen = outside != 0;
         if (!unseen || mayGlow)
         {
           if (face.light.tile.size == 0)
