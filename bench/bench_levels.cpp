@@ -111,8 +111,8 @@ namespace
 
       start = Clock::now();
       map = world.LoadDocument(document);
-      times.load = Milliseconds(Clock::now() - start);
     }
+    times.load = Milliseconds(Clock::now() - start);
 
     start = Clock::now();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
