@@ -482,10 +482,10 @@ namespace
     game.Init();
     const std::string roomText = RoomLevel(TextLevel::MaxSide);
     const std::string room =
-      R"({"State": "CustomLevel", "ContentKey": "bench", "MapDocument": )" +
-      LevelConverter::Convert(LevelText::Parse(roomText, "room.txt").levels.at(0),
-                              LevelStyle::Load(LevelStyle::DefaultPath)) +
-      "}";
+      R"({"State": "CustomLevel", "ContentKey": "bench", "MapDocument": ")" +
+      kelJSON::kelJSONStream::ConvertToEscapedString(LevelConverter::Convert(
+        LevelText::Parse(roomText, "room.txt").levels.at(0), LevelStyle::Load(LevelStyle::DefaultPath))) +
+      "\"}";
     const std::pair<std::string, std::string> levels[] = {
       {"shipped", R"({"State": "NewGame", "MapID": )" + std::to_string(shippedID) +
                     R"(, "PlayerName": "bench", "TotalMoves": 0, "TotalPushes": 0})"},

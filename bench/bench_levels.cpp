@@ -101,13 +101,17 @@ namespace
     const LevelTextFile file = LevelText::Parse(text, "bench.txt");
     if (file.levels.size() != 1)
       throw std::runtime_error("the generated level was refused: " + file.messages.at(0));
-    kelJSON::kelJSONData document;
-    if (!kelJSON::kelJSONStream().ParseContent(LevelConverter::Convert(file.levels[0], style), document))
-      throw std::runtime_error("the converted level is no JSON");
-    times.import = Milliseconds(Clock::now() - start);
+    // As in the play state, the map's document lives only until the map is built.
+    std::unique_ptr<Map> map;
+    {
+      kelJSON::kelJSONData document;
+      if (!kelJSON::kelJSONStream().ParseContent(LevelConverter::Convert(file.levels[0], style), document))
+        throw std::runtime_error("the converted level is no JSON");
+      times.import = Milliseconds(Clock::now() - start);
 
-    start = Clock::now();
-    auto map = world.LoadDocument(document);
+      start = Clock::now();
+      map = world.LoadDocument(document);
+    }
     times.load = Milliseconds(Clock::now() - start);
 
     start = Clock::now();

@@ -132,18 +132,22 @@ namespace Vellmarch
                           std::to_string(problem.line) + ": " + problem.reason);
       return;
     }
-    // The play state takes the map document itself, so nothing is written anywhere.
-    const std::string text = R"({"State": "CustomLevel", "ContentKey": ")" + LevelText::ContentKey(level) +
-                             R"(", "MapDocument": )" + document + "}";
+    // The play state takes the map document itself, as text, so nothing is written anywhere.
+    const std::string text = R"({"State": "CustomLevel", "ContentKey": ")" + LevelText::ContentKey(level) + R"("})";
     kelJSON::kelJSONData data;
     if (!kelJSON::kelJSONStream().ParseContent(text, data))
     {
       mMessages.push_back(file.fileName + ", level " + std::to_string(level.number) + ": the map cannot be built");
       return;
     }
-    data.insert("LevelName", std::make_shared<kelJSON::kelJSONData>(
-                               kelJSON::kelJSONDataType::String, std::in_place_index<kelJSON::kelJSONValueIndex::Text>,
-                               LevelText::DisplayName(level, file.fileName)));
+    const auto insertText = [&data](const char* key, std::string value)
+    {
+      data.insert(key, std::make_shared<kelJSON::kelJSONData>(kelJSON::kelJSONDataType::String,
+                                                              std::in_place_index<kelJSON::kelJSONValueIndex::Text>,
+                                                              std::move(value)));
+    };
+    insertText("MapDocument", std::move(document));
+    insertText("LevelName", LevelText::DisplayName(level, file.fileName));
     mPlaying = true;
     RequestStateCreation(StateTypes::Play, data);
   }

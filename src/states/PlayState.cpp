@@ -130,10 +130,15 @@ namespace Vellmarch
     mCustomMap = std::make_unique<Map>(mContext, mTicksPerSecond);
     mMap = mCustomMap.get();
     ApplyCameraSettings();
+    kelJSON::kelJSONData document;
+    if (!kelJSON::kelJSONStream().ParseContent(mCustomMapText, document))
+      throw std::runtime_error("Could not load custom level " + mCustomLevelKey + "!");
+    if (mCustomLevelName.empty())
+      mCustomLevelName = document["Name"].toString();
     // The title as the player wrote it, drawn letter for letter by the HUD.
-    const std::string title = Utils::LiteralText(Utils::UTF8ToLatin9(mCustomMapDocument["Name"].toString()));
-    if (!mMap->LoadFromDocument(CustomLevelMapID, title, mCustomMapDocument, DefinitionBasePath,
-                                mContext->resourceManager, StateManager::mPlayerActions, elapsed))
+    const std::string title = Utils::LiteralText(Utils::UTF8ToLatin9(document["Name"].toString()));
+    if (!mMap->LoadFromDocument(CustomLevelMapID, title, document, DefinitionBasePath, mContext->resourceManager,
+                                StateManager::mPlayerActions, elapsed))
       throw std::runtime_error("Could not load custom level " + mCustomLevelKey + "!");
     mMap->SettleBlocksOnGoals();
     StartMap();
@@ -205,10 +210,10 @@ namespace Vellmarch
       if (state == "CustomLevel")
       {
         mCustomLevel = true;
-        mCustomMapDocument = (*data)["MapDocument"];
+        mCustomMapText = (*data)["MapDocument"].toString();
         mCustomLevelKey = (*data)["ContentKey"].toString();
-        mCustomLevelName = data->contains("LevelName") ? (*data)["LevelName"].toString()
-                                                       : mCustomMapDocument["Name"].toString();
+        // Without a name of its own the level is named by its map's title when loaded.
+        mCustomLevelName = data->contains("LevelName") ? (*data)["LevelName"].toString() : "";
         ClearActions();
         ResetMap("", 0, CustomLevelMapID);
         ApplyCameraSettings();

@@ -123,7 +123,10 @@ namespace Vellmarch
     bool mGameOverRequested = false;
     bool mLeaving = false;
     bool mCustomLevel = false;
-    kelJSON::kelJSONData mCustomMapDocument;
+    // The level's map document as JSON text, read into a tree for each start of the level
+    // and dropped once the map is built: the tree of a large level takes ten times the
+    // memory of its text.
+    std::string mCustomMapText;
     std::string mCustomLevelKey;
     // As the completed screen names the level (UTF-8).
     std::string mCustomLevelName;

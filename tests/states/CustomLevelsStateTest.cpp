@@ -5,6 +5,8 @@
 // clipboard (Ctrl+V or the entry) into a new file the picker opens on.
 #include "StateTestSupport.h"
 
+#include "kelJSON/kelJSONStream.h"
+
 #include "states/CustomLevelsState.h"
 #include "world/import/LevelText.h"
 
@@ -84,8 +86,11 @@ TEST_F(CustomLevelsStateTest, TheChosenLevelGoesToThePlayStateWithItsMapAndKey)
   kelJSON::kelJSONData& data = *log.entered[0];
   EXPECT_EQ(data["State"].toString(), "CustomLevel");
   EXPECT_EQ(data["ContentKey"].toString(), LevelText::ContentKey(picker.GetLibrary().Files()[0].levels[1]));
-  EXPECT_EQ(data["MapDocument"]["Name"].toString(), "Two");
-  EXPECT_EQ(data["MapDocument"]["Width"].toString(), "7");
+  // The map document comes as its text, which the play state reads each time it starts the level.
+  kelJSON::kelJSONData document;
+  ASSERT_TRUE(kelJSON::kelJSONStream().ParseContent(data["MapDocument"].toString(), document));
+  EXPECT_EQ(document["Name"].toString(), "Two");
+  EXPECT_EQ(document["Width"].toString(), "7");
 
   services.KeyDown(SDL_SCANCODE_ESCAPE);
   EXPECT_EQ(log.events, 1) << "the picker keeps no event from the screen above it";

@@ -134,6 +134,15 @@ namespace Vellmarch
       }
 
     private:
+      // Every tile of a type starts with the same values, made once for the document.
+      const std::vector<std::shared_ptr<ITParam>>& SharedDefaults(const TileParamTable& table, std::uint8_t type)
+      {
+        auto& made = mDefaults[{&table, type}];
+        if (made.empty())
+          made = Tile::DefaultParams(type, table);
+        return made;
+      }
+
       std::vector<std::shared_ptr<Tile>> ReadLayer(const kelJSONData& entries, const TileParamTable& table)
       {
         const auto width = static_cast<std::size_t>(mTarget.mWidth);
@@ -141,7 +150,7 @@ namespace Vellmarch
         for (auto& tile : tiles)
         {
           tile = std::make_shared<Tile>();
-          tile->SetType(0, table);
+          tile->SetType(0, SharedDefaults(table, 0));
         }
         for (std::size_t i = 0; i < entries.arraySize(); ++i)
         {
@@ -161,7 +170,7 @@ namespace Vellmarch
         if (type < 0 || static_cast<std::size_t>(type) >= table.size())
           throw std::out_of_range("Tile type without definition!");
         auto tile = std::make_shared<Tile>();
-        tile->SetType(static_cast<std::uint8_t>(type), table);
+        tile->SetType(static_cast<std::uint8_t>(type), SharedDefaults(table, static_cast<std::uint8_t>(type)));
         ListedLightParams listed;
         if (entry.contains("Parameters"))
         {
@@ -261,6 +270,7 @@ namespace Vellmarch
 
       MapHandler& mTarget;
       StackSourceIDs mStackSources;
+      std::map<std::pair<const TileParamTable*, std::uint8_t>, std::vector<std::shared_ptr<ITParam>>> mDefaults;
     };
   }
 

@@ -160,7 +160,7 @@ namespace Vellmarch
     throw std::runtime_error("Unknown parameter type!");
   }
 
-  void Tile::SetType(std::uint8_t type, const TileParamTable& table)
+  std::vector<std::shared_ptr<ITParam>> Tile::DefaultParams(std::uint8_t type, const TileParamTable& table)
   {
     if (type >= table.size())
       throw std::runtime_error("Unknown tile type!");
@@ -168,12 +168,24 @@ namespace Vellmarch
     params.reserve(table[type].size());
     for (const auto& definition : table[type])
       params.push_back(DefaultValue(*definition));
+    return params;
+  }
+
+  void Tile::SetType(std::uint8_t type, const TileParamTable& table)
+  {
+    mParams = DefaultParams(type, table);
     mTypeID = type;
-    mParams = std::move(params);
+  }
+
+  void Tile::SetType(std::uint8_t type, const std::vector<std::shared_ptr<ITParam>>& sharedDefaults)
+  {
+    mParams = sharedDefaults;
+    mTypeID = type;
   }
 
   template <typename T>
-  TParam<T>* Tile::FindParam(const TileParamTable& table, const std::string& name, TParamType kind) const
+  const std::shared_ptr<ITParam>* Tile::FindSlot(const TileParamTable& table, const std::string& name,
+                                                 TParamType kind) const
   {
     if (mTypeID >= table.size())
       return nullptr;
@@ -185,18 +197,19 @@ namespace Vellmarch
     const auto index = static_cast<std::size_t>(found - definitions.begin());
     if (index >= mParams.size() || !mParams[index])
       return nullptr;
-    ITParam& param = *mParams[index];
+    const ITParam& param = *mParams[index];
     if (param.type != kind || !Holds<T>(param))
       return nullptr;
-    return static_cast<TParam<T>*>(&param);
+    return &mParams[index];
   }
 
   template <typename T>
   T Tile::GetParam(const TileParamTable& table, const std::string& name, TParamType kind, const std::string& key) const
   {
-    const TParam<T>* param = FindParam<T>(table, name, kind);
-    if (!param)
+    const std::shared_ptr<ITParam>* slot = FindSlot<T>(table, name, kind);
+    if (!slot)
       throw std::runtime_error("Unknown parameter!");
+    const auto* param = static_cast<const TParam<T>*>(slot->get());
     if (IsKeyed(kind))
     {
       if (param->values)
@@ -213,9 +226,13 @@ namespace Vellmarch
   void Tile::SetParam(const TileParamTable& table, const std::string& name, const T& value, TParamType kind,
                       const std::string& key)
   {
-    TParam<T>* param = FindParam<T>(table, name, kind);
-    if (!param)
+    const std::shared_ptr<ITParam>* found = FindSlot<T>(table, name, kind);
+    if (!found)
       return;
+    auto& slot = mParams[static_cast<std::size_t>(found - mParams.data())];
+    if (slot.use_count() > 1)
+      slot = std::make_shared<TParam<T>>(static_cast<const TParam<T>&>(*slot));
+    auto* param = static_cast<TParam<T>*>(slot.get());
     if (IsKeyed(kind))
     {
       if (!param->values)

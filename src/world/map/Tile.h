@@ -21,6 +21,10 @@ namespace Vellmarch
     // Gives the tile the type and fresh default values of its parameters. A type without an
     // entry in the table throws "Unknown tile type!".
     void SetType(std::uint8_t type, const TileParamTable& table);
+    // The same with default values shared among many tiles (made once by DefaultParams): a
+    // large map holds its plain cells' values once instead of once a cell.
+    void SetType(std::uint8_t type, const std::vector<std::shared_ptr<ITParam>>& sharedDefaults);
+    static std::vector<std::shared_ptr<ITParam>> DefaultParams(std::uint8_t type, const TileParamTable& table);
 
     // The value of the named parameter, which must be of the given kind; the key selects the
     // entry of Flags and Stack. Provided for bool, int, unsigned char, unsigned int, double and
@@ -29,12 +33,15 @@ namespace Vellmarch
     T GetParam(const TileParamTable& table, const std::string& name, TParamType kind, const std::string& key) const;
 
     // Stores a value the way GetParam reads it (adding a missing Flags or Stack key); does
-    // nothing when the tile has no such parameter of that kind and value type.
+    // nothing when the tile has no such parameter of that kind and value type. A value
+    // shared with other tiles or with the undo history is copied first, so only this tile
+    // changes.
     template <typename T>
     void SetParam(const TileParamTable& table, const std::string& name, const T& value, TParamType kind,
                   const std::string& key);
 
-    // Parallel to the definitions of the tile's type.
+    // Parallel to the definitions of the tile's type; entries may be shared, and are never
+    // changed in place while they are.
     std::vector<std::shared_ptr<ITParam>> mParams;
     // The cell a moving block travels to, in the same layer; not owned.
     Tile* mDestinationTile = nullptr;
@@ -44,7 +51,9 @@ namespace Vellmarch
 
   private:
     // The value of the named parameter if it is of the kind and holds T, else null.
-    template <typename T> TParam<T>* FindParam(const TileParamTable& table, const std::string& name, TParamType kind) const;
+    // The slot of the named parameter when it is of the kind and holds T.
+    template <typename T>
+    const std::shared_ptr<ITParam>* FindSlot(const TileParamTable& table, const std::string& name, TParamType kind) const;
   };
 
   extern template bool Tile::GetParam<bool>(const TileParamTable&, const std::string&, TParamType,

@@ -19,6 +19,7 @@ namespace Vellmarch
   {
     // Must match color.frag.
     constexpr float GloomStart = 6.0f;
+    constexpr float GloomEnd = 20.0f;
     constexpr int MaxReplaceableColors = 8;
     // A face whose farthest corner stays this much nearer than the gloom needs none.
     constexpr float GloomMargin = 0.01f;
@@ -34,6 +35,13 @@ namespace Vellmarch
     constexpr int MostCoarseness = 6;
     constexpr int CoarsenessWithinNeed = 3;
     const glm::vec4 White{255.0f};
+
+    // A decal whose chosen colours glow shows through the gloom, lit in part.
+    bool MayGlow(const Shape& shape)
+    {
+      const Decal* decal = shape.GetDecal();
+      return decal && decal->isGlowingReplacementColor && decal->replaceableColors;
+    }
 
     std::string ReadText(const std::string& path)
     {
@@ -74,9 +82,12 @@ namespace Vellmarch
       return {(ps * tt - pt * st) / determinant, (pt * ss - ps * st) / determinant};
     }
 
-    float ViewDepth(const glm::mat4& camera, const glm::vec3& p)
+    // Which sides of the view a point lies beyond: left, right, below, above, behind the eye
+    // and past the end of the gloom, where every pixel is the gloom's colour.
+    unsigned OutsideSides(const glm::vec4& clip)
     {
-      return camera[0][3] * p.x + camera[1][3] * p.y + camera[2][3] * p.z + camera[3][3];
+      return (clip.x < -clip.w ? 1u : 0u) | (clip.x > clip.w ? 2u : 0u) | (clip.y < -clip.w ? 4u : 0u) |
+             (clip.y > clip.w ? 8u : 0u) | (clip.w <= 0.0f ? 16u : 0u) | (clip.w >= GloomEnd + GloomMargin ? 32u : 0u);
     }
   }
 
@@ -187,7 +198,6 @@ namespace Vellmarch
           mUnsupported = true;
           return entry;
         }
-        mModelVertices.push_back(vertex);
         mFaceParameters.push_back(st);
         SurfaceVertex drawn{};
         drawn.texCoords = vertex.texCoords;
@@ -210,6 +220,31 @@ namespace Vellmarch
     for (std::size_t index = entry.firstFace; index < entry.firstFace + entry.faceCount; ++index)
       Place(mFaces[index]);
     return entry;
+  }
+
+  void MapRenderer::RegisterNew(const MapFrame& frame)
+  {
+    std::vector<const Shape*> unknown;
+    std::size_t meshes = 0;
+    for (const MapFrame::Surfaces* surfaces : {&frame.floors, &frame.walls, &frame.ceilings})
+      for (const Shape* shape : surfaces->shapes)
+        if (!mShapes.contains(shape))
+        {
+          unknown.push_back(shape);
+          meshes += shape->GetMeshes().size();
+        }
+    if (unknown.empty())
+      return;
+    // A large map comes into view at once: its faces are stored without regrowing.
+    const std::size_t corners = meshes * 4;
+    mShapes.reserve(mShapes.size() + unknown.size());
+    mFaces.reserve(mFaces.size() + meshes);
+    mVertices.reserve(mVertices.size() + corners);
+    mFaceParameters.reserve(mFaceParameters.size() + corners);
+    mFaceIndices.reserve(mFaceIndices.size() + meshes * 6);
+    for (const Shape* shape : unknown)
+      if (!mUnsupported)
+        Register(*shape);
   }
 
   int MapRenderer::TileSize(const LightAtlas::Face& face) const
@@ -276,9 +311,11 @@ namespace Vellmarch
 
   void MapRenderer::PlaceLight(Face& face)
   {
+    // A face without a tile lies wholly in the gloom, where its light is never seen.
     for (GLuint i = 0; i < face.vertexCount; ++i)
       mVertices[face.firstVertex + i].lightCoords =
-        LightAtlas::TexelPosition(face.light.tile, mFaceParameters[face.firstVertex + i]);
+        face.light.tile.size == 0 ? glm::vec2(0.5f)
+                                  : LightAtlas::TexelPosition(face.light.tile, mFaceParameters[face.firstVertex + i]);
     face.litVersion = 0;
     MarkDirty(face.firstVertex, face.vertexCount);
   }
@@ -290,23 +327,23 @@ namespace Vellmarch
       return false;
     face.placedAt = model;
 
-    const Vertex& first = mModelVertices[face.firstVertex];
-    const Vertex& second = mModelVertices[face.firstVertex + 1];
-    const Vertex& last = mModelVertices[face.firstVertex + face.vertexCount - 1];
+    const std::vector<Vertex>& vertices = face.mesh->Vertices();
+    const Vertex& first = vertices[0];
+    const Vertex& second = vertices[1];
+    const Vertex& last = vertices[face.vertexCount - 1];
     const glm::mat3 turn(model);
     face.light.origin = glm::vec3(model * glm::vec4(first.position, 1.0f));
     face.light.edgeS = turn * (second.position - first.position);
     face.light.edgeT = turn * (last.position - first.position);
     glm::vec3 normal(0.0f);
     for (GLuint i = 0; i < face.vertexCount; ++i)
-      normal += mModelVertices[face.firstVertex + i].normal;
+      normal += vertices[i].normal;
     face.light.normal = turn * normal;
 
-    if (TileSize(face.light) > face.light.tile.size)
+    if (face.light.tile.size > 0 && TileSize(face.light) > face.light.tile.size)
       GiveTile(face);
     for (GLuint i = 0; i < face.vertexCount; ++i)
-      mVertices[face.firstVertex + i].position =
-        glm::vec3(model * glm::vec4(mModelVertices[face.firstVertex + i].position, 1.0f));
+      mVertices[face.firstVertex + i].position = glm::vec3(model * glm::vec4(vertices[i].position, 1.0f));
     PlaceLight(face);
     return true;
   }
@@ -395,20 +432,39 @@ namespace Vellmarch
         Recolor(entry, shapeColor);
       }
       const bool decal = shape->GetDecal() != nullptr;
+      const bool mayGlow = MayGlow(*shape);
       Batch decalBatch{decalIndices.size(), 0, false, shape};
       for (std::size_t index = entry.firstFace; index < entry.firstFace + entry.faceCount; ++index)
       {
         Face& face = mFaces[index];
         Place(face);
-        if (face.litVersion != mLightVersion)
-          stale.push_back(&face);
         float farthest = -std::numeric_limits<float>::max();
+        unsigned outside = ~0u;
         for (GLuint i = 0; i < face.vertexCount; ++i)
-          farthest = std::max(farthest, ViewDepth(camera, mVertices[face.firstVertex + i].position));
+        {
+          // The depth the shader fades by is the clip coordinates' w.
+          const glm::vec4 clip = camera * glm::vec4(mVertices[face.firstVertex + i].position, 1.0f);
+          farthest = std::max(farthest, clip.w);
+          outside &= OutsideSides(clip);
+        }
         const bool gloom = farthest >= GloomStart - GloomMargin;
+        // Wholly beyond one side of the view, or wholly past the end of the gloom: such a face
+        // shows no light, nor a decal unless the decal may glow. A large level lights only
+        // the faces the player comes near and looks at.
+        const bool unseen = outside != 0;
+        if (!unseen || mayGlow)
+        {
+          if (face.light.tile.size == 0)
+          {
+            GiveTile(face);
+            PlaceLight(face);
+          }
+          if (face.litVersion != mLightVersion)
+            stale.push_back(&face);
+        }
         const auto faceIndices = mFaceIndices.begin() + static_cast<std::ptrdiff_t>(face.firstIndex);
         const auto faceEnd = faceIndices + static_cast<std::ptrdiff_t>(face.indexCount);
-        if (decal && face.showsDecal)
+        if (decal && face.showsDecal && (!unseen || mayGlow))
         {
           decalIndices.insert(decalIndices.end(), faceIndices, faceEnd);
           decalBatch.gloom = decalBatch.gloom || gloom;
@@ -505,10 +561,7 @@ namespace Vellmarch
     glm::vec4 floorColor(0.0f);
     glGetUniformiv(program.GetObject(), program.Uniform("vlmTextureArray[0].textureArrayLayer"), &baseLayer);
     glGetUniformfv(program.GetObject(), program.Uniform("vlmTextureArray[0].color"), &floorColor[0]);
-    for (const MapFrame::Surfaces* surfaces : {&frame.floors, &frame.walls, &frame.ceilings})
-      for (const Shape* shape : surfaces->shapes)
-        if (!mUnsupported)
-          Register(*shape);
+    RegisterNew(frame);
     if (baseLayer >= 0 || mUnsupported)
     {
       mPlain.Render(program, frame);
@@ -523,9 +576,25 @@ namespace Vellmarch
     std::vector<GLuint> indices;
     std::array<std::vector<Batch>, 3> batches;
     std::vector<Face*> stale;
-    CollectGroup(frame.floors, floorColor, frame.camera, batches[0], indices, stale);
-    CollectGroup(frame.walls, White, frame.camera, batches[1], indices, stale);
-    CollectGroup(frame.ceilings, White, frame.camera, batches[2], indices, stale);
+    // Faces that come near get their tiles while the frame is gathered; when that made
+    // every tile coarser, the faces gathered before are gathered again with their new tiles.
+    int coarseness = -1;
+    while (coarseness != mCoarseness && !mUnsupported)
+    {
+      coarseness = mCoarseness;
+      indices.clear();
+      stale.clear();
+      for (std::vector<Batch>& group : batches)
+        group.clear();
+      CollectGroup(frame.floors, floorColor, frame.camera, batches[0], indices, stale);
+      CollectGroup(frame.walls, White, frame.camera, batches[1], indices, stale);
+      CollectGroup(frame.ceilings, White, frame.camera, batches[2], indices, stale);
+    }
+    if (mUnsupported)
+    {
+      mPlain.Render(program, frame);
+      return;
+    }
     Upload();
     std::vector<LightAtlas::Face> relit;
     std::vector<LightAtlas::Face> updated;

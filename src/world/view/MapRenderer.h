@@ -64,6 +64,7 @@ namespace Vellmarch
 
     struct Face
     {
+      // Its vertices, in the shape's own space.
       const Mesh* mesh = nullptr;
       const Transform* transform = nullptr;
       // The model matrix the world-space vertices were made with.
@@ -101,6 +102,8 @@ namespace Vellmarch
     };
 
     ShapeEntry& Register(const Shape& shape);
+    // Registers the frame's shapes not seen before, making room for all of them at once.
+    void RegisterNew(const MapFrame& frame);
     // Places the face's vertices in the world by its transform; true when they moved.
     bool Place(Face& face);
     void Recolor(const ShapeEntry& entry, const glm::vec4& color);
@@ -127,7 +130,6 @@ namespace Vellmarch
 
     std::unordered_map<const Shape*, ShapeEntry> mShapes;
     std::vector<Face> mFaces;
-    std::vector<Vertex> mModelVertices;
     std::vector<glm::vec2> mFaceParameters; // (s, t) of each vertex on its face
     std::vector<SurfaceVertex> mVertices;
     std::vector<GLuint> mFaceIndices; // per face, into mVertices

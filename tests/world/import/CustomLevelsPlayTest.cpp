@@ -155,6 +155,12 @@ TEST_F(CustomLevelsPlayTest, APastedLevelIsPlayedThrough)
   EXPECT_TRUE(SaveScreenshot("pasted_level"));
   const Rules::SolveResult solved = SolveLevel(level);
   ASSERT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
+  // A restart builds the level again from its text.
+  PlayLetters(solved.solution.substr(0, 2));
+  ASSERT_GT(CurrentMap().GetPlayer()->GetMoves(), 0u);
+  Act(Utils::PlayerActionType::RestartMap);
+  EXPECT_EQ(CurrentMap().GetPlayer()->GetMoves(), 0u);
+  EXPECT_EQ(CurrentMap().GetTitle(), "Pasted Hall");
   PlayLetters(solved.solution);
   ASSERT_TRUE(CurrentMap().MapCompleted());
   services.Update();

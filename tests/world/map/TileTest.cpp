@@ -168,6 +168,38 @@ namespace
     EXPECT_EQ(Get<int>("Options", TParamType::Flags, "size"), 8);
   }
 
+  TEST_F(TileTest, SharedValuesChangeOnlyForTheTileWritten)
+  {
+    // Tiles made from one set of defaults, and a copy of one tile's values as the undo
+    // history keeps them.
+    const std::vector<std::shared_ptr<ITParam>> defaults = Tile::DefaultParams(EveryKind, Table());
+    Tile first;
+    Tile second;
+    first.SetType(EveryKind, defaults);
+    second.SetType(EveryKind, defaults);
+    const std::vector<std::shared_ptr<ITParam>> kept = first.mParams;
+
+    first.SetParam<unsigned char>(Table(), "Skin", 7, TParamType::Texture, "");
+    first.SetParam<int>(Table(), "Options", 8, TParamType::Flags, "size");
+    first.SetParam<bool>(Table(), "Placement", true, TParamType::Stack, "3");
+    EXPECT_EQ(first.GetParam<unsigned char>(Table(), "Skin", TParamType::Texture, ""), 7);
+    EXPECT_EQ(first.GetParam<int>(Table(), "Options", TParamType::Flags, "size"), 8);
+    EXPECT_TRUE(first.GetParam<bool>(Table(), "Placement", TParamType::Stack, "3"));
+    EXPECT_EQ(second.GetParam<unsigned char>(Table(), "Skin", TParamType::Texture, ""), 0);
+    EXPECT_EQ(second.GetParam<int>(Table(), "Options", TParamType::Flags, "size"), 3);
+    EXPECT_FALSE(second.GetParam<bool>(Table(), "Placement", TParamType::Stack, "3"));
+    Tile restored;
+    restored.mTypeID = EveryKind;
+    restored.mParams = kept;
+    EXPECT_EQ(restored.GetParam<unsigned char>(Table(), "Skin", TParamType::Texture, ""), 0);
+    EXPECT_FALSE(restored.GetParam<bool>(Table(), "Placement", TParamType::Stack, "3"));
+    // Values nobody changed stay shared.
+    std::size_t shared = 0;
+    for (std::size_t i = 0; i < first.mParams.size(); ++i)
+      shared += first.mParams[i] == second.mParams[i] ? 1 : 0;
+    EXPECT_EQ(shared, first.mParams.size() - 3);
+  }
+
   TEST_F(TileTest, DefaultValueQueryPerKind)
   {
     struct Case

@@ -278,6 +278,37 @@ namespace
     EXPECT_EQ(static_cast<int>(map->GetPlayer()->GetPosition().z), 16) << "in the other room";
     EXPECT_TRUE(setChanged) << "the walk changed the lights in view";
     EXPECT_GE(fast->Coarseness(), 1) << "the tiles were made coarser";
+  }
 
+  // A hall longer than the gloom is deep: its far end is black until the player comes near,
+  // so its faces get their light only then, and every view on the way is the plain one.
+  TEST_F(MapRendererTest, FacesPastTheGloomAreLitWhenThePlayerComesNear)
+  {
+    constexpr int Length = 48;
+    std::string text = "Facing: East\n" + std::string(Length + 2, '#') + "\n";
+    text += "#" + std::string(Length, ' ') + "#\n";
+    text += "#@" + std::string(Length - 1, ' ') + "#\n";
+    text += "#$." + std::string(Length - 2, ' ') + "#\n";
+    text += std::string(Length + 2, '#') + "\n";
+    const LevelTextFile file = LevelText::Parse(text, "hall.txt");
+    ASSERT_EQ(file.levels.size(), 1u) << file.messages.at(0);
+    auto map = Prepare(world.LoadText(LevelConverter::Convert(file.levels[0], LevelStyle::Load(LevelStyle::DefaultPath))));
+    ASSERT_NE(map, nullptr);
+    glGetError();
+    fast = std::make_unique<MapRenderer>(map->GetPointLights());
+
+    ExpectSamePicture(*map, "the near end");
+    const MapRenderCounters start = fast->Counters();
+    const int startRows = fast->AtlasRows();
+    for (int step = 1; step < Length - 1; ++step)
+    {
+      Act(*map, PlayerActionType::MoveForward);
+      if (step % 6 == 0)
+        ExpectSamePicture(*map, "walk, step " + std::to_string(step));
+    }
+    EXPECT_GT(map->GetPlayer()->GetPosition().x, static_cast<float>(Length - 2)) << "at the far end";
+    ExpectSamePicture(*map, "the far end");
+    EXPECT_GT(fast->Counters().litTexels, start.litTexels) << "the far faces were lit on the way";
+    EXPECT_GT(fast->AtlasRows(), startRows) << "the far faces had no tiles at the start";
   }
 }
