@@ -1,4 +1,4 @@
-// The plan's one-pass drawing: texture coordinates of the shown part and of its border.
+// The plan's one-pass drawing: where its quad goes and which texels it and its border show.
 #include "world/view/PlanPainter.h"
 
 #include "render/Program.h"
