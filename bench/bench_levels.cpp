@@ -110,7 +110,7 @@ namespace
       times.import = Milliseconds(Clock::now() - start);
 
       start = Clock::now();
-      map = world.LoadDocument(document);
+      map = world.LoadDocument(std::move(document));
     }
     times.load = Milliseconds(Clock::now() - start);
 
