@@ -128,10 +128,10 @@ namespace Vellmarch::BenchSupport
     }
 
     // A map document as an imported level hands it to the play state.
-    std::unique_ptr<Map> LoadDocument(const kelJSON::kelJSONData& document)
+    std::unique_ptr<Map> LoadDocument(kelJSON::kelJSONData document)
     {
       auto map = std::make_unique<Map>(&mContext, TicksPerSecond);
-      if (!map->LoadFromDocument(1, "level", document, "data/base/", &mResources, mActions, 0))
+      if (!map->LoadFromDocument(1, "level", std::move(document), "data/base/", &mResources, mActions, 0))
         throw std::runtime_error("Could not load the level");
       map->SettleBlocksOnGoals();
       return Prepared(std::move(map));

@@ -137,7 +137,7 @@ namespace Vellmarch
       mCustomLevelName = document["Name"].toString();
     // The title as the player wrote it, drawn letter for letter by the HUD.
     const std::string title = Utils::LiteralText(Utils::UTF8ToLatin9(document["Name"].toString()));
-    if (!mMap->LoadFromDocument(CustomLevelMapID, title, document, DefinitionBasePath, mContext->resourceManager,
+    if (!mMap->LoadFromDocument(CustomLevelMapID, title, std::move(document), DefinitionBasePath, mContext->resourceManager,
                                 StateManager::mPlayerActions, elapsed))
       throw std::runtime_error("Could not load custom level " + mCustomLevelKey + "!");
     mMap->SettleBlocksOnGoals();

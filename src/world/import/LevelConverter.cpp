@@ -258,8 +258,14 @@ namespace Vellmarch
         return;
       }
       out += "  " + Quoted(key) + ": [\n";
+      // A large level lists a quarter of a million tiles: appended in place, not through
+      // a new string each.
+      std::size_t length = out.size();
+      for (const std::string& entry : entries)
+        length += entry.size() + 6;
+      out.reserve(length + 8);
       for (std::size_t i = 0; i < entries.size(); ++i)
-        out += "    " + entries[i] + (i + 1 < entries.size() ? ",\n" : "\n");
+        out.append("    ").append(entries[i]).append(i + 1 < entries.size() ? ",\n" : "\n");
       out += "  ]" + comma + "\n";
     }
   }

@@ -61,6 +61,20 @@ namespace Vellmarch
     return true;
   }
 
+  bool Map::LoadFromDocument(std::uint32_t mapID, const std::string& title, kelJSON::kelJSONData&& document,
+                             const std::string& basePath, ResourceManager* resources,
+                             Utils::PlayerActionMap& actions, const unsigned long long& elapsed)
+  {
+    mMapID = mapID;
+    mTitle = title;
+    const bool read = mMapHandler->LoadDocument(document, basePath);
+    document = kelJSON::kelJSONData();
+    if (!read)
+      return false;
+    SetUpLoaded(resources, actions, elapsed);
+    return true;
+  }
+
   void Map::SetUpLoaded(ResourceManager* resources, Utils::PlayerActionMap& actions, const unsigned long long& elapsed)
   {
     mResourceManager = resources;

@@ -74,6 +74,11 @@ namespace Vellmarch
     bool LoadFromDocument(std::uint32_t mapID, const std::string& title, const kelJSON::kelJSONData& document,
                           const std::string& basePath, ResourceManager* resources, Utils::PlayerActionMap& actions,
                           const unsigned long long& elapsed);
+    // The same, dropping the document's tree once its tiles are read and before the map's
+    // shapes are made, so that a large level never holds both.
+    bool LoadFromDocument(std::uint32_t mapID, const std::string& title, kelJSON::kelJSONData&& document,
+                          const std::string& basePath, ResourceManager* resources, Utils::PlayerActionMap& actions,
+                          const unsigned long long& elapsed);
 
     // Geometry (MapGeometry.cpp).
     void GenerateMap();

@@ -71,8 +71,11 @@ namespace Vellmarch
     for (std::int32_t y = 0; y < mMapHandler->mHeight; ++y)
       for (std::int32_t x = 0; x < mMapHandler->mWidth; ++x)
       {
+        // The wall lookup goes through every wall: only the few blocks on goals ask it.
+        if (!IsBlock(x, y) || !IsGoal(x, y))
+          continue;
         Shape* block = GetWall(x, y);
-        if (!block || !IsBlock(x, y) || !IsGoal(x, y))
+        if (!block)
           continue;
         Tile* tile = GetTile(1, x, y);
         tile->SetParam<unsigned char>(table, "Texture", Rules::BlockOnGoalTexture, TParamType::Texture, "");

@@ -82,6 +82,32 @@ namespace Vellmarch
       return {(ps * tt - pt * st) / determinant, (pt * ss - ps * st) / determinant};
     }
 
+    // The cells of floors and ceilings span one unit each way, from the floor at 0 to the
+    // ceiling at 1; a little more is taken so that a face on the edge is never left out.
+    constexpr float CellMargin = 0.01f;
+    // How far a corner of a cell lies at most from its centre.
+    constexpr float CellReach = 1.25f;
+
+    unsigned OutsideSides(const glm::vec4& clip);
+
+    // Whether any of a floor's or ceiling's cell may show in the view, short of the gloom.
+    bool CellInView(const Shape& shape, const glm::mat4& camera)
+    {
+      const glm::vec3 low(shape.mGridPosition.x - CellMargin, -CellMargin, shape.mGridPosition.y - CellMargin);
+      const glm::vec3 high = low + glm::vec3(1.0f + 2.0f * CellMargin);
+      // Most cells of a large level lie far behind or far ahead: their centre tells.
+      const float centreDepth = (camera * glm::vec4((low + high) * 0.5f, 1.0f)).w;
+      if (centreDepth > GloomEnd + GloomMargin + CellReach || centreDepth < -CellReach)
+        return false;
+      unsigned outside = ~0u;
+      for (int corner = 0; corner < 8; ++corner)
+      {
+        const glm::vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+        outside &= OutsideSides(camera * glm::vec4(p, 1.0f));
+      }
+      return outside == 0;
+    }
+
     // Which sides of the view a point lies beyond: left, right, below, above, behind the eye
     // and past the end of the gloom, where every pixel is the gloom's colour.
     unsigned OutsideSides(const glm::vec4& clip)
@@ -553,6 +579,22 @@ namespace Vellmarch
     }
   }
 
+  MapFrame MapRenderer::InView(const MapFrame& frame)
+  {
+    MapFrame inView;
+    inView.camera = frame.camera;
+    inView.walls = frame.walls;
+    for (const auto& [all, kept] : {std::pair{&frame.floors, &inView.floors}, std::pair{&frame.ceilings, &inView.ceilings}})
+    {
+      kept->textureArray = all->textureArray;
+      kept->ownColors = all->ownColors;
+      for (const Shape* shape : all->shapes)
+        if (MayGlow(*shape) || CellInView(*shape, frame.camera))
+          kept->shapes.push_back(shape);
+    }
+    return inView;
+  }
+
   void MapRenderer::Render(const Program& program, const MapFrame& frame)
   {
     // The plain way reads these from the program: the base layer chosen for every face
@@ -561,8 +603,14 @@ namespace Vellmarch
     glm::vec4 floorColor(0.0f);
     glGetUniformiv(program.GetObject(), program.Uniform("vlmTextureArray[0].textureArrayLayer"), &baseLayer);
     glGetUniformfv(program.GetObject(), program.Uniform("vlmTextureArray[0].color"), &floorColor[0]);
-    RegisterNew(frame);
     if (baseLayer >= 0 || mUnsupported)
+    {
+      mPlain.Render(program, frame);
+      return;
+    }
+    const MapFrame inView = InView(frame);
+    RegisterNew(inView);
+    if (mUnsupported)
     {
       mPlain.Render(program, frame);
       return;
@@ -586,9 +634,9 @@ namespace Vellmarch
       stale.clear();
       for (std::vector<Batch>& group : batches)
         group.clear();
-      CollectGroup(frame.floors, floorColor, frame.camera, batches[0], indices, stale);
+      CollectGroup(inView.floors, floorColor, frame.camera, batches[0], indices, stale);
       CollectGroup(frame.walls, White, frame.camera, batches[1], indices, stale);
-      CollectGroup(frame.ceilings, White, frame.camera, batches[2], indices, stale);
+      CollectGroup(inView.ceilings, White, frame.camera, batches[2], indices, stale);
     }
     if (mUnsupported)
     {
@@ -612,9 +660,9 @@ namespace Vellmarch
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0 + AtlasUnit);
     glBindTexture(GL_TEXTURE_2D, mAtlas.Texture());
-    DrawGroup(frame.floors, batches[0], frame.camera, floorColor.a == 255.0f, blending);
+    DrawGroup(inView.floors, batches[0], frame.camera, floorColor.a == 255.0f, blending);
     DrawGroup(frame.walls, batches[1], frame.camera, true, blending);
-    DrawGroup(frame.ceilings, batches[2], frame.camera, true, blending);
+    DrawGroup(inView.ceilings, batches[2], frame.camera, true, blending);
     glBindVertexArray(0);
 
     glActiveTexture(GL_TEXTURE0 + AtlasUnit);

@@ -102,6 +102,11 @@ namespace Vellmarch
     };
 
     ShapeEntry& Register(const Shape& shape);
+    // The frame without the floors and ceilings wholly out of view or in the full gloom:
+    // they would show the gloom's colour, which the window is cleared to, and nothing lies
+    // below the floors or above the ceilings for them to hide. A large level then registers
+    // and draws only the cells around the player. Glowing decals always stay.
+    static MapFrame InView(const MapFrame& frame);
     // Registers the frame's shapes not seen before, making room for all of them at once.
     void RegisterNew(const MapFrame& frame);
     // Places the face's vertices in the world by its transform; true when they moved.
