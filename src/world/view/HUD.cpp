@@ -42,6 +42,8 @@ namespace Vellmarch
     constexpr unsigned BaseFontSize = 16;
     // The plan view's cells grow up to this many symbol edges (times the HUD scale).
     constexpr float PlanViewLargestCell = 6.0f;
+    // The plan view's markers are never smaller than this many symbol edges.
+    constexpr float PlanViewSmallestMarker = 2.0f;
 
     std::vector<Vertex> UnitQuad()
     {
@@ -270,11 +272,17 @@ namespace Vellmarch
     mPlanPainter->Draw(*mPlan, layout, Projection(), groundColor, borderCells);
     ++mDrawCalls;
 
-    const glm::vec2 cell(layout.cellSize);
+    // In the plan view of a large level a cell may be two pixels: the player, the hint's
+    // marks and the warning's crosses keep at least twice a symbol's size there, centred on
+    // their cell, so they stay easy to find.
+    const glm::vec2 marker(turnPlayer ? std::max(layout.cellSize, PlanViewSmallestMarker * static_cast<float>(mPlan->SymbolSize()))
+                                      : layout.cellSize);
+    const auto cornerOf = [&layout, &marker](glm::ivec2 cell)
+    { return layout.PositionOf(cell) + (glm::vec2(layout.cellSize) - marker) / 2.0f; };
     const glm::ivec2 player = PlayerCell();
     if (layout.Shows(player))
     {
-      glm::mat4 transform = Placement(layout.PositionOf(player), cell);
+      glm::mat4 transform = Placement(cornerOf(player), marker);
       if (turnPlayer)
       {
         // Turned about the cell's centre to the facing (0 south, 1 east, 2 north, 3 west),
@@ -282,19 +290,19 @@ namespace Vellmarch
         const int facing = (mMap->GetPlayer()->GetCameraDir() % 4 + 4) % 4;
         const int quarterTurns[] = {2, 1, 0, 3};
         const float angle = glm::half_pi<float>() * static_cast<float>(quarterTurns[facing]);
-        transform = glm::translate(glm::mat4(1.0f), glm::vec3(layout.PositionOf(player) + cell / 2.0f, 0.0f)) *
+        transform = glm::translate(glm::mat4(1.0f), glm::vec3(cornerOf(player) + marker / 2.0f, 0.0f)) *
                     glm::rotate(glm::mat4(1.0f), angle, glm::vec3(0.0f, 0.0f, 1.0f)) *
-                    glm::scale(glm::mat4(1.0f), glm::vec3(cell, 1.0f)) *
+                    glm::scale(glm::mat4(1.0f), glm::vec3(marker, 1.0f)) *
                     glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, -0.5f, 0.0f));
       }
       DrawQuad(mMinimapTexture->mTextureID, true, playerLayer, mQuadMesh, PictureColor, transform);
     }
     for (const glm::ivec2& marked : mMarkedCells)
       if (layout.Shows(marked))
-        RenderUIElement(mMinimapTexture, MinimapFloorDecalLayer, mQuadMesh, MarkColor, layout.PositionOf(marked), cell);
+        RenderUIElement(mMinimapTexture, MinimapFloorDecalLayer, mQuadMesh, MarkColor, cornerOf(marked), marker);
     for (const glm::ivec2& dead : mWarningCells)
       if (layout.Shows(dead))
-        RenderUIElement(mMinimapTexture, MinimapDeadBlockLayer, mQuadMesh, White, layout.PositionOf(dead), cell);
+        RenderUIElement(mMinimapTexture, MinimapDeadBlockLayer, mQuadMesh, White, cornerOf(dead), marker);
   }
 
   std::string HUD::MapText() const

@@ -229,6 +229,14 @@ TEST_F(PlanViewTest, ALargeLevelsMinimapTakesFewCallsAndScrollsWithThePlayer)
   EXPECT_EQ(plan.cells, glm::ivec2(width, height)) << "the plan view shows it whole";
   EXPECT_LT(plan.cellSize, 8.0f) << "smaller than a symbol";
   ExpectFloorCellsAlike(plan, floorFrom, floorTo);
+  // The player's arrow keeps twice a symbol's size, centred on its cell: it lights more
+  // pixels than its cell holds.
+  int lit = 0;
+  const glm::vec2 centre(2.5f, 45.5f);
+  for (int y = -8; y < 8; ++y)
+    for (int x = -8; x < 8; ++x)
+      lit += At(plan, centre + (glm::vec2(x, y) + 0.5f) / plan.cellSize).r > 150 ? 1 : 0;
+  EXPECT_GT(lit, static_cast<int>(plan.cellSize * plan.cellSize)) << "cells of " << plan.cellSize << " pixels";
   EXPECT_TRUE(SaveScreenshot("plan_view_large_level"));
 }
 
