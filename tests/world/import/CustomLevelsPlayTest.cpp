@@ -3,7 +3,6 @@
 // played through with the solver's moves and completed, and the picker shows again; a level
 // left from the pause menu returns there too. The save game and the highscore stay as they
 // were, byte for byte. Screenshots of the picker and an imported level land in the build tree.
-#include "support/Sanitizers.h"
 #include "world/GameSession.h"
 #include "world/ImportedLevelSupport.h"
 
@@ -170,8 +169,6 @@ TEST_F(CustomLevelsPlayTest, APastedLevelIsPlayedThrough)
 // The largest level loads and plays from the picker: a walled 256 x 256 room.
 TEST_F(CustomLevelsPlayTest, TheLargestRoomLoadsAndIsDrawn)
 {
-  if (Vellmarch::Test::UnderAddressSanitizer)
-    GTEST_SKIP() << "its first frame takes minutes on the sanitizer tree's software renderer";
   const std::filesystem::path folder = services.Folder() / "levels";
   std::filesystem::create_directories(folder);
   std::string room = std::string(256, '#') + "\n#@$." + std::string(251, ' ') + "#\n";
