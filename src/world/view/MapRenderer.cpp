@@ -82,13 +82,19 @@ namespace Vellmarch
       return {(ps * tt - pt * st) / determinant, (pt * ss - ps * st) / determinant};
     }
 
+    // Which sides of the view a point lies beyond: left, right, below, above, behind the eye
+    // and past the end of the gloom, where every pixel is the gloom's colour.
+    unsigned OutsideSides(const glm::vec4& clip)
+    {
+      return (clip.x < -clip.w ? 1u : 0u) | (clip.x > clip.w ? 2u : 0u) | (clip.y < -clip.w ? 4u : 0u) |
+             (clip.y > clip.w ? 8u : 0u) | (clip.w <= 0.0f ? 16u : 0u) | (clip.w >= GloomEnd + GloomMargin ? 32u : 0u);
+    }
+
     // The cells of floors and ceilings span one unit each way, from the floor at 0 to the
     // ceiling at 1; a little more is taken so that a face on the edge is never left out.
     constexpr float CellMargin = 0.01f;
     // How far a corner of a cell lies at most from its centre.
     constexpr float CellReach = 1.25f;
-
-    unsigned OutsideSides(const glm::vec4& clip);
 
     // Whether any of a floor's or ceiling's cell may show in the view, short of the gloom.
     bool CellInView(const Shape& shape, const glm::mat4& camera)
@@ -108,13 +114,6 @@ namespace Vellmarch
       return outside == 0;
     }
 
-    // Which sides of the view a point lies beyond: left, right, below, above, behind the eye
-    // and past the end of the gloom, where every pixel is the gloom's colour.
-    unsigned OutsideSides(const glm::vec4& clip)
-    {
-      return (clip.x < -clip.w ? 1u : 0u) | (clip.x > clip.w ? 2u : 0u) | (clip.y < -clip.w ? 4u : 0u) |
-             (clip.y > clip.w ? 8u : 0u) | (clip.w <= 0.0f ? 16u : 0u) | (clip.w >= GloomEnd + GloomMargin ? 32u : 0u);
-    }
   }
 
   MapRenderer::MapRenderer(const std::vector<PointLight>& mapLights, int atlasRows)
@@ -337,7 +336,8 @@ namespace Vellmarch
 
   void MapRenderer::PlaceLight(Face& face)
   {
-    // A face without a tile lies wholly in the gloom, where its light is never seen.
+    // A face without a tile has never been in view short of the gloom's end: its light is
+    // never seen.
     for (GLuint i = 0; i < face.vertexCount; ++i)
       mVertices[face.firstVertex + i].lightCoords =
         face.light.tile.size == 0 ? glm::vec2(0.5f)
