@@ -130,7 +130,7 @@ TEST_F(CustomLevelsStateTest, WithoutLevelsOnlyPastingIsOfferedAndBackLeaves)
   services.KeyDown(SDL_SCANCODE_RETURN);
   EXPECT_EQ(log.created.back(), StateTypes::CustomLevels) << "nothing was started";
   ASSERT_EQ(picker.GetMessages().size(), 1u) << "an empty clipboard holds no level";
-  EXPECT_TRUE(picker.GetMessages()[0].ends_with(": no level found")) << picker.GetMessages()[0];
+  EXPECT_EQ(picker.GetMessages()[0], "The clipboard holds no text");
   EXPECT_FALSE(std::filesystem::exists(services.Folder() / "levels")) << "nothing was stored";
   services.ButtonDown(SDL_GAMEPAD_BUTTON_EAST);
   EXPECT_TRUE(services.Manager().IsEmpty());
@@ -224,5 +224,10 @@ TEST_F(CustomLevelsStateTest, PastedTextWithoutAPlayableLevelGivesTheFilesMessag
     EXPECT_TRUE(message.ends_with(badCase.reason)) << message;
     EXPECT_EQ(&Newest<CustomLevelsState>(), &picker) << "the picker stays";
   }
+  // Blanks alone are no text to paste.
+  ASSERT_TRUE(SDL_SetClipboardText(" \r\n\t "));
+  PressPaste(services);
+  ASSERT_FALSE(picker.GetMessages().empty());
+  EXPECT_EQ(picker.GetMessages()[0], "The clipboard holds no text");
   EXPECT_TRUE(PastedFiles(services.Folder() / "levels").empty()) << "nothing was stored";
 }

@@ -15,6 +15,12 @@ namespace Vellmarch
     PastedLevels Store(const std::string& text, const std::filesystem::path& folder)
     {
       PastedLevels result;
+      // Nothing copied: naming a file that was never written would only puzzle.
+      if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+      {
+        result.messages.push_back("The clipboard holds no text");
+        return result;
+      }
       const std::filesystem::path path = FreeFileName(folder, "pasted", ".txt");
       const std::string name = path.filename().string();
       if (text.size() > CustomLevelLibrary::MaxFileBytes)

@@ -13,7 +13,8 @@ namespace Vellmarch
   {
     // The file written, when the text held a playable level.
     std::optional<std::filesystem::path> file;
-    // The messages the text gives as a file of that name, and any failure to write it.
+    // The messages the text gives as a file of that name, and any failure to write it; text
+    // of blanks alone gives "The clipboard holds no text".
     std::vector<std::string> messages;
   };
 
