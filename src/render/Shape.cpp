@@ -30,13 +30,17 @@ namespace Vellmarch
 
   Shape::Shape(const glm::vec2& gridPosition, std::vector<std::unique_ptr<Mesh>> meshes,
                std::vector<std::unique_ptr<Transform>> transforms)
-    : mGridPosition(gridPosition), mMeshes(std::move(meshes)), mTransforms(std::move(transforms))
+    : mGridPosition(gridPosition), mTransforms(std::move(transforms))
   {
+    for (std::unique_ptr<Mesh>& mesh : meshes)
+      mMeshes.push_back(std::move(mesh));
   }
 
   Shape::Shape(const glm::vec2& gridPosition, std::vector<std::unique_ptr<Mesh>> meshes)
-    : mGridPosition(gridPosition), mMeshes(std::move(meshes))
+    : mGridPosition(gridPosition)
   {
+    for (std::unique_ptr<Mesh>& mesh : meshes)
+      mMeshes.push_back(std::move(mesh));
   }
 
   Shape::Shape(const glm::vec2& gridPosition, std::vector<Vertex>& vertices, const std::vector<GLushort>& indices)
@@ -55,7 +59,12 @@ namespace Vellmarch
 
   void Shape::CreateShape(std::vector<Vertex>& vertices, const std::vector<GLushort>& indices)
   {
-    mMeshes.push_back(std::make_unique<Mesh>(vertices, indices, true));
+    mMeshes.push_back(std::make_shared<const Mesh>(vertices, indices, true));
+  }
+
+  void Shape::AddMesh(std::shared_ptr<const Mesh> mesh)
+  {
+    mMeshes.push_back(std::move(mesh));
   }
 
   void Shape::CreateTransform(const Transform& transform)

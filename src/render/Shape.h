@@ -53,10 +53,12 @@ namespace Vellmarch
 
     // Appends a mesh of the quad with computed normals.
     void CreateShape(std::vector<Vertex>& vertices, const std::vector<GLushort>& indices);
+    // Appends a mesh that other shapes show too, each with its own transform.
+    void AddMesh(std::shared_ptr<const Mesh> mesh);
     // Appends a copy of the transform.
     void CreateTransform(const Transform& transform);
 
-    const std::vector<std::unique_ptr<Mesh>>& GetMeshes() const { return mMeshes; }
+    const std::vector<std::shared_ptr<const Mesh>>& GetMeshes() const { return mMeshes; }
     std::vector<std::unique_ptr<Transform>>& GetTransforms() { return mTransforms; }
     const std::vector<std::unique_ptr<Transform>>& GetTransforms() const { return mTransforms; }
     Decal* GetDecal() const { return mDecal.get(); }
@@ -106,7 +108,7 @@ namespace Vellmarch
     void SetDecalUniforms(const Program& program) const;
     static void ResetDecalUniforms(const Program& program);
 
-    std::vector<std::unique_ptr<Mesh>> mMeshes;
+    std::vector<std::shared_ptr<const Mesh>> mMeshes;
     std::vector<std::unique_ptr<Transform>> mTransforms;
     std::unique_ptr<Decal> mDecal;
     float mMoveStart = 0.0f;

@@ -3,6 +3,7 @@
 
 #include "world/play/Player.h"
 
+#include "render/MeshPool.h"
 #include "resources/ConfigHandle.h"
 #include "resources/ResourceManager.h"
 #include "resources/TextureHandle.h"

@@ -27,6 +27,7 @@ namespace Vellmarch
   class Camera;
   class ConfigHandle;
   class MapRenderer;
+  class MeshPool;
   class PlainMapRenderer;
   class Player;
   class ResourceManager;
@@ -191,6 +192,8 @@ namespace Vellmarch
     std::unique_ptr<MapHandler> mMapHandler;
     std::vector<std::vector<bool>> mBlockingGrids;
     std::unique_ptr<Player> mPlayer;
+    // The distinct quads of the map's faces, shared by its shapes; made with the map.
+    std::unique_ptr<MeshPool> mMeshPool;
     WalkingStyle mWalkingStyle;
     std::vector<Sector> mSectors;
     std::vector<std::uint32_t> mVisibleSectors;

@@ -2,6 +2,7 @@
 #include "world/map/Map.h"
 #include "world/play/Player.h"
 
+#include "render/MeshPool.h"
 #include "resources/ConfigHandle.h"
 #include "resources/TextureHandle.h"
 #include "text/Utils.h"
@@ -258,9 +259,9 @@ namespace Vellmarch
     }
 
     // One face becomes one mesh with its own transform.
-    void AddFaceMesh(Shape& shape, std::vector<Vertex>& vertices, const glm::vec3& position)
+    void AddFaceMesh(MeshPool& pool, Shape& shape, std::vector<Vertex>& vertices, const glm::vec3& position)
     {
-      shape.CreateShape(vertices, QuadIndices);
+      shape.AddMesh(pool.Get(vertices, QuadIndices));
       Transform transform;
       transform.SetPosition(position);
       shape.CreateTransform(transform);
@@ -317,6 +318,7 @@ namespace Vellmarch
     for (auto& grid : mBlockingGrids)
       grid.assign(cells, false);
     mGoalCount = 0;
+    mMeshPool = std::make_unique<MeshPool>();
 
     for (unsigned layer = 0; layer < mMapHandler->mTiles.size(); ++layer)
       for (std::int32_t y = 0; y < mMapHandler->mHeight; ++y)
@@ -366,7 +368,7 @@ namespace Vellmarch
     AddVertices(vertices, floor ? Face::Floor : Face::Top, 0, tile.mTypeID, -1.0f,
                 ContainsDecalDirections(directions, AnyDirection),
                 directions.empty() ? DecalDirection::Undefined : directions.front());
-    AddFaceMesh(*shape, vertices, {static_cast<float>(x), floor ? 0.0f : 1.0f, static_cast<float>(y)});
+    AddFaceMesh(*mMeshPool, *shape, vertices, {static_cast<float>(x), floor ? 0.0f : 1.0f, static_cast<float>(y)});
     (floor ? mFloors : mCeilings).push_back(std::move(shape));
   }
 
@@ -417,14 +419,14 @@ namespace Vellmarch
         topTexture = tile.GetParam<unsigned char>(table, "Top Texture", TParamType::Texture, "");
       AddVertices(vertices, Face::Top, LowWallWithTop, layer, topTexture, ContainsDecalDirections(directions, AnyDirection),
                   directions.empty() ? DecalDirection::Undefined : directions.front());
-      AddFaceMesh(*shape, vertices, cell);
+      AddFaceMesh(*mMeshPool, *shape, vertices, cell);
     }
     if (IsCornerKind(kind))
       for (const CornerFace& face : CornerFaces(kind))
       {
         vertices.clear();
         AddVerticalFace(vertices, face.corners, WallHeight(heightChoice), layer, sideDecal(face.decalDirection) ? 1.0f : 0.0f);
-        AddFaceMesh(*shape, vertices, cell + face.offset);
+        AddFaceMesh(*mMeshPool, *shape, vertices, cell + face.offset);
       }
     else
       for (const PlainFace& face : PlainFaces(kind))
@@ -432,7 +434,7 @@ namespace Vellmarch
         vertices.clear();
         const DecalDirection direction = DecalDirectionOf(face.face);
         AddVertices(vertices, face.face, heightChoice, layer, -1.0f, sideDecal(direction), direction);
-        AddFaceMesh(*shape, vertices, cell + face.offset);
+        AddFaceMesh(*mMeshPool, *shape, vertices, cell + face.offset);
       }
     mWalls.push_back(std::move(shape));
   }

@@ -321,6 +321,15 @@ namespace
       EXPECT_EQ(ceilingFace.vertices[i].decalTexCoords, glm::vec3(east[i], 1.0f)) << i;
     for (const auto& shape : map->GetFloors())
       EXPECT_EQ(shape->mSectorID, 1u);
+
+    // Faces that look alike share one mesh, each placed by its own transform; a face with
+    // a decal or another layer has its own.
+    const auto meshOf = [&map](std::size_t index) { return map->GetFloors()[index]->GetMeshes().at(0).get(); };
+    EXPECT_EQ(meshOf(0), meshOf(2));
+    EXPECT_EQ(meshOf(0), meshOf(5));
+    EXPECT_NE(meshOf(0), meshOf(1));
+    EXPECT_NE(meshOf(0), map->GetCeilings()[0]->GetMeshes().at(0).get());
+    EXPECT_EQ(FacesOf(*map->GetFloors()[2]).at(0).offset, glm::vec3(2, 0, 0));
   }
 
   TEST(MapGeometryTest, WallColoursBlockingAndSpawn)
