@@ -127,6 +127,8 @@ namespace Vellmarch
 
   void PlayState::LoadCustomMap(const unsigned long long& elapsed)
   {
+    // A restart lets the level's old map go before the new one is read.
+    mCustomMap.reset();
     mCustomMap = std::make_unique<Map>(mContext, mTicksPerSecond);
     mMap = mCustomMap.get();
     ApplyCameraSettings();
@@ -157,13 +159,19 @@ namespace Vellmarch
   {
     // The name may belong to the player of the map that LoadMap replaces.
     std::string name = playerName;
+    // A restart keeps the plan open; a new map after the completed screen starts without it.
+    const bool planShown = IsPlanShown();
+    // The old map's HUD and history go before the new map is read, so that a large level
+    // never holds both at once.
+    if (mContext->hud == mHUD.get())
+      mContext->hud = nullptr;
+    mHUD.reset();
+    mHistory.reset();
     LoadMap(elapsed, mapID);
     mMap->GetPlayer()->mName = std::move(name);
-    auto hud = std::make_unique<HUD>(mContext, mMap);
-    hud->Init();
-    // A restart keeps the plan open; a new map after the completed screen starts without it.
-    hud->SetPlanShown(IsPlanShown());
-    mHUD = std::move(hud);
+    mHUD = std::make_unique<HUD>(mContext, mMap);
+    mHUD->Init();
+    mHUD->SetPlanShown(planShown);
     mContext->hud = mHUD.get();
     mHistory = std::make_unique<MoveHistory>();
     mHelp->StartMap(*mMap, *mHUD);
