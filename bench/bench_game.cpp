@@ -231,7 +231,6 @@ namespace
     GameProgress progress;
     progress.mapID = mapID;
     progress.playerName = "bench";
-    SaveGameFiles::FolderHoldsFile(Utils::SaveGameFilePath, Utils::SaveGameFileName);
     if (!SaveGameFiles::WriteDocument(SaveGameFiles::SaveGamePath(), SaveGameFiles::SaveGameDocument(progress)))
       throw std::runtime_error("could not write the save game");
 

@@ -31,6 +31,8 @@ namespace Vellmarch
     virtual void Enter(std::optional<kelJSON::kelJSONData> data);
     // The state stops being the top: covered (false) or about to be destroyed (true).
     virtual void Leave(bool removed);
+    // Whether the mouse pointer is shown while this state is the top of the stack.
+    virtual bool WantsPointer() const { return false; }
 
     void RequestStateCreation(StateTypes type, std::optional<kelJSON::kelJSONData> data = std::nullopt);
     void RequestStateRemoval();

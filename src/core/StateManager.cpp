@@ -4,6 +4,8 @@
 #include "framework/Framework.h"
 #include "states/StateFactory.h"
 
+#include <SDL3/SDL_mouse.h>
+
 #include <stdexcept>
 
 namespace Vellmarch
@@ -101,6 +103,16 @@ namespace Vellmarch
         break;
       }
     }
+    if (!batch.empty())
+      ShowPointerForTop();
+  }
+
+  void StateManager::ShowPointerForTop() const
+  {
+    if (mStates.empty() || mStates.back()->WantsPointer())
+      SDL_ShowCursor();
+    else
+      SDL_HideCursor();
   }
 
   std::unique_ptr<State> StateManager::CreateState(StateTypes type)

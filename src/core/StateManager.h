@@ -72,6 +72,8 @@ namespace Vellmarch
     void ApplyCreation(const StateRequest& request);
     void ApplyRemoval(const StateRequest& request);
     void DestroyAllStates();
+    // Shows the pointer when the top state wants it (or none is left), hides it otherwise.
+    void ShowPointerForTop() const;
 
     std::shared_ptr<StateContext> mContext;
     StateFactory mFactory;

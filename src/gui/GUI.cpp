@@ -1,12 +1,8 @@
 // Menu widgets read from a menu definition, selection and name editing.
 #include "gui/GUI.h"
 
-#include "core/FileLocations.h"
-#include "core/StateContext.h"
-#include "framework/Framework.h"
 #include "kelJSON/kelJSONStream.h"
 #include "text/Utils.h"
-#include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_scancode.h>
 
@@ -42,15 +38,12 @@ namespace Vellmarch
       return !stream.fail() && value;
     }
 
-    bool IsDisabledBy(const std::string& condition, const StateContext* context)
+    bool IsDisabledBy(const std::string& condition, const GUI::EnableConditions& conditions)
     {
-      if (condition == "ContinueGame")
-        return !SaveGameFiles::FolderHoldsFile(FileLocations::PlayerPath(Utils::SaveGameFilePath), Utils::SaveGameFileName);
-      if (condition == "Highscore")
-        return !SaveGameFiles::FolderHoldsFile(FileLocations::PlayerPath(Utils::HighscoreFilePath), Utils::HighscoreFileName);
-      if (condition == "GameControllerAvailable")
-        return !(context && context->framework && context->framework->mHasGameControllers);
-      throw std::runtime_error("Could not find given condition: " + condition);
+      const auto found = conditions.find(condition);
+      if (found == conditions.end() || !found->second)
+        throw std::runtime_error("Could not find given condition: " + condition);
+      return !found->second();
     }
 
     bool IsKeyDown(const SDL_Event& event, SDL_Scancode scancode)
@@ -96,7 +89,7 @@ namespace Vellmarch
     }
   }
 
-  bool GUI::Init(StateContext* context, const std::string& menuFile)
+  bool GUI::Init(const std::string& menuFile, const EnableConditions& conditions)
   {
     mWidgets.clear();
     kelJSONData root;
@@ -107,7 +100,7 @@ namespace Vellmarch
     {
       const std::size_t count = root.arraySize();
       for (std::size_t index = 0; index < count; ++index)
-        AppendWidgets(context, root[index]);
+        AppendWidgets(conditions, root[index]);
     }
     catch (const std::exception& error)
     {
@@ -119,7 +112,7 @@ namespace Vellmarch
     return true;
   }
 
-  void GUI::AppendWidgets(StateContext* context, const kelJSONData& element)
+  void GUI::AppendWidgets(const EnableConditions& conditions, const kelJSONData& element)
   {
     if (!element.contains("ID"))
       throw std::runtime_error("ID property is needed for widget!");
@@ -138,7 +131,7 @@ namespace Vellmarch
     if (element.contains("IsActive"))
       widget->isActive = BooleanWord(element["IsActive"].toString());
     if (element.contains("EnableCondition"))
-      widget->isDisabled = IsDisabledBy(element["EnableCondition"].toString(), context);
+      widget->isDisabled = IsDisabledBy(element["EnableCondition"].toString(), conditions);
     widget->type = WidgetTypeFromText(element["Type"].toString());
     if (widget->type == WidgetType::Scrollbar && element.contains("Style"))
     {

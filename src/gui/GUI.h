@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,9 +70,14 @@ namespace Vellmarch
     // The longest name the text field takes, in Latin-9 characters.
     static constexpr int MaxTextFieldLength = 18;
 
+    // The questions a widget's "EnableCondition" names, each answering whether the widget
+    // is enabled now; the screen that reads the menu supplies them.
+    using EnableConditions = std::map<std::string, std::function<bool()>>;
+
     // False, with no widgets, if the file cannot be read or parsed; throws on a file that
-    // is read but wrong, and when no widget is enabled.
-    bool Init(StateContext* context, const std::string& menuFile);
+    // is read but wrong (a condition not among the given ones too), and when no widget is
+    // enabled.
+    bool Init(const std::string& menuFile, const EnableConditions& conditions = {});
 
     // Edits the text while the given field is the selected widget.
     void UpdateTextField(const SDL_Event& event, std::string& text, const std::string& fieldID, int& cursor);
@@ -92,9 +99,10 @@ namespace Vellmarch
                                   const std::string& noLabel, const glm::vec4& yesColor, const glm::vec4& noColor,
                                   const glm::vec4& textColor, TextureHandle* background, float width, float height,
                                   MenuPointer* pointer = nullptr);
-    // The control hints of a screen, as the screen helper configuration defines them.
+    // The control hints of a screen, as the screen helper configuration defines them; the
+    // hints that have a key are given to the pointer, if any, where they are drawn.
     static void RenderScreenHelperText(StateContext* context, Program* program, Mesh* mesh, Font* font,
-                                       const std::string& helperID, float scale);
+                                       const std::string& helperID, float scale, MenuPointer* pointer = nullptr);
 
     std::vector<std::shared_ptr<Widget>> mWidgets;
     // The id of the widget the cursor is on; empty while a modal dialog is shown.
@@ -102,6 +110,6 @@ namespace Vellmarch
 
   private:
     // Appends the widget an element of the file describes (a KeyBtnSelection stands for a run).
-    void AppendWidgets(StateContext* context, const kelJSON::kelJSONData& element);
+    void AppendWidgets(const EnableConditions& conditions, const kelJSON::kelJSONData& element);
   };
 }

@@ -118,7 +118,7 @@ namespace Vellmarch
   }
 
   void GUI::RenderScreenHelperText(StateContext* context, Program* program, Mesh* mesh, Font* font,
-                                   const std::string& helperID, float scale)
+                                   const std::string& helperID, float scale, MenuPointer* pointer)
   {
     if (!context || !context->screenHelper || !context->screenHelper->mTexture)
       return;
@@ -136,9 +136,15 @@ namespace Vellmarch
     input.scale = scale;
     input.texts = context->localizationManager->GetSectionItems(helperID);
     input.textWidth = [font](const std::string& text) { return static_cast<float>(font->GetTextWidth(text)); };
+    input.lineHeight = static_cast<float>(font->GetLineHeight());
 
     const glm::vec2 iconSize = HintIconSize(input);
-    for (const HintPlacement& piece : LayOutScreenHelper(*screen, input))
+    const std::vector<HintPlacement> pieces = LayOutScreenHelper(*screen, input);
+    // The boxes come from the pieces drawn, so a click lands where the player sees the hint.
+    if (pointer)
+      for (const HintClickArea& area : HintClickAreas(*screen, input, pieces))
+        pointer->AddHint(area.left, area.top, area.right, area.bottom, area.key);
+    for (const HintPlacement& piece : pieces)
     {
       const glm::vec3 position(piece.position, 0.0f);
       switch (piece.kind)

@@ -11,8 +11,12 @@ namespace Vellmarch
 {
   namespace
   {
-    // Of a line's height, the part above the baseline: the letters stand on it.
-    constexpr float AboveBaseline = 0.8f;
+    // The parts that stand for an item of the menu's list.
+    bool PointsAtItem(MenuPointer::Part part)
+    {
+      return part == MenuPointer::Part::Item || part == MenuPointer::Part::LeftArrow ||
+             part == MenuPointer::Part::RightArrow || part == MenuPointer::Part::Bar;
+    }
 
     float FractionAlong(const MenuPointer::Area& bar, float x)
     {
@@ -48,6 +52,13 @@ namespace Vellmarch
     Add(area);
   }
 
+  void MenuPointer::AddHint(float left, float top, float right, float bottom, SDL_Scancode key)
+  {
+    Area area{0, Part::Hint, left, top, right, bottom};
+    area.key = key;
+    Add(area);
+  }
+
   const MenuPointer::Area* MenuPointer::Find(float x, float y) const
   {
     for (auto area = mAreas.rbegin(); area != mAreas.rend(); ++area)
@@ -72,7 +83,7 @@ namespace Vellmarch
     return event;
   }
 
-  MenuPointer::Input MenuPointer::Translate(const SDL_Event& event, MenuNavigator& navigator)
+  MenuPointer::Input MenuPointer::Translate(const SDL_Event& event, MenuNavigator* navigator)
   {
     Input input;
     switch (event.type)
@@ -97,8 +108,8 @@ namespace Vellmarch
       }
       mDraggedBar.reset();
       const Area* area = Find(event.motion.x, event.motion.y);
-      if (area && area->part != Part::Dialog && area->part != Part::Yes && area->part != Part::No)
-        navigator.PointAt(area->item);
+      if (area && navigator && PointsAtItem(area->part))
+        navigator->PointAt(area->item);
       return input;
     }
     case SDL_EVENT_MOUSE_BUTTON_DOWN:
@@ -112,19 +123,18 @@ namespace Vellmarch
     const Area* area = Find(event.button.x, event.button.y);
     if (!area)
       return input;
+    if (navigator && PointsAtItem(area->part))
+      navigator->PointAt(area->item);
     switch (area->part)
     {
     case Part::Item:
-      navigator.PointAt(area->item);
       input.keys.push_back(KeyPress(SDL_SCANCODE_RETURN));
       break;
     case Part::LeftArrow:
     case Part::RightArrow:
-      navigator.PointAt(area->item);
       input.keys.push_back(KeyPress(area->part == Part::LeftArrow ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT));
       break;
     case Part::Bar:
-      navigator.PointAt(area->item);
       mDraggedBar = *area;
       input.bar = BarSetting{area->item, FractionAlong(*area, event.button.x)};
       break;
@@ -135,6 +145,7 @@ namespace Vellmarch
       input.keys.push_back(KeyPress(SDL_SCANCODE_RETURN));
       break;
     case Part::Dialog:
+    case Part::Hint:
       input.keys.push_back(KeyPress(area->key));
       break;
     }

@@ -35,8 +35,13 @@ namespace Vellmarch
       Yes = 4,
       No = 5,
       // A dialog without buttons: a click answers it with the given key.
-      Dialog = 6
+      Dialog = 6,
+      // A control hint: a click is the hint's key.
+      Hint = 7
     };
+
+    // Of a line's height, the part above the baseline: the letters stand on it.
+    static constexpr float AboveBaseline = 0.8f;
 
     struct Area
     {
@@ -46,7 +51,7 @@ namespace Vellmarch
       float top = 0.0f;
       float right = 0.0f;
       float bottom = 0.0f;
-      // Part::Dialog: the key a click stands for.
+      // Part::Dialog and Part::Hint: the key a click stands for.
       SDL_Scancode key = SDL_SCANCODE_RETURN;
     };
 
@@ -76,6 +81,8 @@ namespace Vellmarch
     void AddPicture(int item, Part part, float x, float y, float width, float height);
     // A click anywhere in the window answers the dialog with the key.
     void AddDialog(float windowWidth, float windowHeight, SDL_Scancode key);
+    // A click in the box is the key.
+    void AddHint(float left, float top, float right, float bottom, SDL_Scancode key);
 
     // The area under the point; areas added later lie on top.
     const Area* Find(float x, float y) const;
@@ -83,8 +90,9 @@ namespace Vellmarch
 
     static bool IsPointerEvent(const SDL_Event& event);
     // Selects the item under the pointer (with the navigator's sound) and answers what the
-    // event stands for. Nothing is selected while a dialog is open.
-    Input Translate(const SDL_Event& event, MenuNavigator& navigator);
+    // event stands for. Nothing is selected while a dialog is open, nor on a screen without
+    // a navigator.
+    Input Translate(const SDL_Event& event, MenuNavigator* navigator);
 
     // A key press made for the pointer; never a repeat.
     static SDL_Event KeyPress(SDL_Scancode scancode);

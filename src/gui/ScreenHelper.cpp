@@ -6,6 +6,8 @@
 #include "resources/ResourceManager.h"
 #include "resources/TextureHandle.h"
 
+#include <SDL3/SDL_keyboard.h>
+
 #include <stdexcept>
 
 namespace Vellmarch
@@ -62,6 +64,14 @@ namespace Vellmarch
         item->actionType = static_cast<Utils::PlayerActionType>(std::stoul(element["ActionTypeID"].toString()) - 1);
       if (element.contains("HackItem"))
         item->hackItem = element["HackItem"].convertTo<bool>(false, false);
+      if (element.contains("Key"))
+      {
+        const std::string name = element["Key"].toString();
+        const SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
+        if (key == SDL_SCANCODE_UNKNOWN)
+          throw std::runtime_error("Unknown key name in screen helper item: " + name);
+        item->key = key;
+      }
       if (needsLineNumber)
       {
         if (!element.contains("LineNumber"))

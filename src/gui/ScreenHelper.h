@@ -4,6 +4,8 @@
 
 #include "framework/PlayerAction.h"
 
+#include <SDL3/SDL_scancode.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,6 +39,8 @@ namespace Vellmarch
     std::optional<unsigned> lineNumber;
     std::optional<bool> hackItem;
     std::string textID;
+    // The key a click on the hint stands for ("Key", an SDL key name); none: not clickable.
+    std::optional<SDL_Scancode> key;
   };
 
   // One screen's hint line.

@@ -1,10 +1,12 @@
 // Placing a screen's control hint icons and texts.
 #include "gui/ScreenHelperLayout.h"
 
+#include "gui/MenuPointer.h"
 #include "text/Utils.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Vellmarch
 {
@@ -56,11 +58,11 @@ namespace Vellmarch
 
       float Scaled(float value, float reference) const { return Utils::ScaleSize(value, reference, mInput.scale); }
 
-      void PlaceIcons(const std::vector<unsigned>& icons, float& x, float y, bool narrowKeyRule)
+      void PlaceIcons(std::size_t item, const std::vector<unsigned>& icons, float& x, float y, bool narrowKeyRule)
       {
         for (std::size_t index = 0; index < icons.size(); ++index)
         {
-          mPlacements.push_back({HintPlacement::Kind::Icon, icons[index], {}, {x, y}});
+          mPlacements.push_back({HintPlacement::Kind::Icon, item, icons[index], {}, {x, y}});
           x += mStep;
           if (icons[index] > WideIconThreshold && index + 1 < icons.size())
             x += mHalfStep;
@@ -69,14 +71,14 @@ namespace Vellmarch
         }
       }
 
-      void PlaceLabelAndText(const HelperItem& item, float labelX, float textX, float y)
+      void PlaceLabelAndText(std::size_t index, const HelperItem& item, float labelX, float textX, float y)
       {
         if (!mInput.gamepad && item.labelID)
-          mPlacements.push_back(
-              {HintPlacement::Kind::Label, 0, TextOf(*item.labelID), {labelX, y + Scaled(4.0f, mInput.windowHeight)}});
+          mPlacements.push_back({HintPlacement::Kind::Label, index, 0, TextOf(*item.labelID),
+                                 {labelX, y + Scaled(4.0f, mInput.windowHeight)}});
         const float offset = mInput.gamepad ? 6.0f : 4.0f;
-        mPlacements.push_back(
-            {HintPlacement::Kind::Text, 0, TextOf(item.textID), {textX, y + Scaled(offset, mInput.windowHeight)}});
+        mPlacements.push_back({HintPlacement::Kind::Text, index, 0, TextOf(item.textID),
+                               {textX, y + Scaled(offset, mInput.windowHeight)}});
       }
 
       float LabelX(const HelperItem& item, float x) const
@@ -105,14 +107,15 @@ namespace Vellmarch
 
         // The gap after each text is not measured, so the line reaches a little further right.
         float x = std::floor((mInput.windowWidth - width) * 0.5f);
-        for (const auto& item : mScreen.items)
+        for (std::size_t index = 0; index < mScreen.items.size(); ++index)
         {
-          if (HasNoIcons(*item))
+          const HelperItem& item = *mScreen.items[index];
+          if (HasNoIcons(item))
             continue;
-          const float labelX = LabelX(*item, x);
-          PlaceIcons(IconsOf(*item), x, y, !mInput.gamepad);
-          PlaceLabelAndText(*item, labelX, x - Scaled(6.0f, mInput.windowWidth), y);
-          x += TextWidth(item->textID) + mStep;
+          const float labelX = LabelX(item, x);
+          PlaceIcons(index, IconsOf(item), x, y, !mInput.gamepad);
+          PlaceLabelAndText(index, item, labelX, x - Scaled(6.0f, mInput.windowWidth), y);
+          x += TextWidth(item.textID) + mStep;
         }
       }
 
@@ -135,12 +138,13 @@ namespace Vellmarch
         }
 
         const float left = (mInput.windowWidth - lineWidth) * 0.5f;
-        for (const auto& item : mScreen.items)
+        for (std::size_t index = 0; index < mScreen.items.size(); ++index)
         {
+          const HelperItem& item = *mScreen.items[index];
           float x = left;
-          const float labelX = LabelX(*item, left);
-          PlaceIcons(IconsOf(*item), x, y, false);
-          PlaceLabelAndText(*item, labelX, left + iconRun, y);
+          const float labelX = LabelX(item, left);
+          PlaceIcons(index, IconsOf(item), x, y, false);
+          PlaceLabelAndText(index, item, labelX, left + iconRun, y);
           y += mLineStep;
         }
       }
@@ -163,5 +167,37 @@ namespace Vellmarch
   std::vector<HintPlacement> LayOutScreenHelper(const ScreenHelperResult& screen, const HintLayoutInput& input)
   {
     return HintLayout(screen, input).Run();
+  }
+
+  std::vector<HintClickArea> HintClickAreas(const ScreenHelperResult& screen, const HintLayoutInput& input,
+                                            const std::vector<HintPlacement>& pieces)
+  {
+    const glm::vec2 icon = HintIconSize(input);
+    std::vector<std::optional<HintClickArea>> areas(screen.items.size());
+    for (const HintPlacement& piece : pieces)
+    {
+      const std::optional<SDL_Scancode>& key = screen.items.at(piece.item)->key;
+      if (!key)
+        continue;
+      // An icon is centred on its position; a text stands on its baseline.
+      HintClickArea box{*key, piece.position.x - icon.x, piece.position.y - icon.y, piece.position.x + icon.x,
+                        piece.position.y + icon.y};
+      if (piece.kind != HintPlacement::Kind::Icon)
+        box = {*key, piece.position.x, piece.position.y - input.lineHeight * MenuPointer::AboveBaseline,
+               piece.position.x + input.textWidth(piece.text),
+               piece.position.y + input.lineHeight * (1.0f - MenuPointer::AboveBaseline)};
+      std::optional<HintClickArea>& area = areas[piece.item];
+      if (!area)
+        area = box;
+      area->left = std::min(area->left, box.left);
+      area->top = std::min(area->top, box.top);
+      area->right = std::max(area->right, box.right);
+      area->bottom = std::max(area->bottom, box.bottom);
+    }
+    std::vector<HintClickArea> clickable;
+    for (const auto& area : areas)
+      if (area)
+        clickable.push_back(*area);
+    return clickable;
   }
 }

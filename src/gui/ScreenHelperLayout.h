@@ -4,8 +4,10 @@
 
 #include "gui/ScreenHelper.h"
 
+#include <SDL3/SDL_scancode.h>
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,6 +29,8 @@ namespace Vellmarch
     };
 
     Kind kind = Kind::Icon;
+    // The hint the piece belongs to: its place in the screen's items.
+    std::size_t item = 0;
     // The icon layer.
     unsigned layer = 0;
     std::string text;
@@ -45,6 +49,18 @@ namespace Vellmarch
     // The screen's texts by item id.
     std::map<std::string, std::string> texts;
     std::function<float(const std::string&)> textWidth;
+    // The font's line height: a hint's text can be clicked over the whole line.
+    float lineHeight = 0.0f;
+  };
+
+  // Where a click on a hint goes: one box over its icons, its key-cap label and its text.
+  struct HintClickArea
+  {
+    SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
   };
 
   // The half size of every icon: an icon covers twice these.
@@ -54,4 +70,8 @@ namespace Vellmarch
   // that has icons only for the other device, and in the one-per-line style for an item
   // without any icons.
   std::vector<HintPlacement> LayOutScreenHelper(const ScreenHelperResult& screen, const HintLayoutInput& input);
+
+  // The boxes of the hints that have a key, from the pieces as they are drawn.
+  std::vector<HintClickArea> HintClickAreas(const ScreenHelperResult& screen, const HintLayoutInput& input,
+                                            const std::vector<HintPlacement>& pieces);
 }

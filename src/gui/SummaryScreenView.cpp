@@ -9,7 +9,6 @@
 #include "text/FontManager.h"
 #include "text/LocalizationManager.h"
 
-#include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
 namespace Vellmarch
@@ -29,13 +28,12 @@ namespace Vellmarch
     mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
     mBackgroundMesh.CreateQuadMesh(false);
     mQuadMesh.CreateQuadMesh(true);
-    SDL_ShowCursor();
   }
 
   SummaryScreenView::~SummaryScreenView() = default;
 
   void SummaryScreenView::Render(const std::vector<MenuDrawing::Placeholder>& placeholders,
-                                 const std::vector<std::string>& extraLines)
+                                 const std::vector<std::string>& extraLines, MenuPointer* pointer)
   {
     MenuDrawing::RenderVeil(*mProgram, mBackgroundMesh, *mBackgroundTexture, VeilAlpha);
     Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
@@ -47,7 +45,7 @@ namespace Vellmarch
       lines.insert(lines.end(), extraLines.begin(), extraLines.end());
       MenuDrawing::RenderCentredLines(*mContext, font, lines, placeholders);
     }
-    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, mHelperID, 1.5f);
+    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, mHelperID, 1.5f, pointer);
     glEnable(GL_DEPTH_TEST);
   }
 }

@@ -11,6 +11,7 @@
 
 namespace Vellmarch
 {
+  class MenuPointer;
   class Program;
   class TextureHandle;
   struct StateContext;
@@ -21,9 +22,10 @@ namespace Vellmarch
     SummaryScreenView(StateContext* context, const std::string& section, const std::string& helperID);
     ~SummaryScreenView();
 
-    // The extra lines follow the section's lines in the same centred block.
+    // The extra lines follow the section's lines in the same centred block; the hints are
+    // given to the pointer, if any.
     void Render(const std::vector<MenuDrawing::Placeholder>& placeholders = {},
-                const std::vector<std::string>& extraLines = {});
+                const std::vector<std::string>& extraLines = {}, MenuPointer* pointer = nullptr);
 
     // The control hints drawn below the lines.
     void SetHelperID(const std::string& helperID) { mHelperID = helperID; }

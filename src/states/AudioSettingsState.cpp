@@ -18,7 +18,6 @@
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
 
-#include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
 #include <algorithm>
@@ -63,19 +62,13 @@ namespace Vellmarch
   }
 
   AudioSettingsState::AudioSettingsState(StateManager* stateManager, StateContext* context)
-    : State(stateManager, context)
+    : SettingsPage(stateManager, context, MenuFile, "Audio settings", "AudioSettingsMenuScreenHelp")
   {
     ResourceManager& resources = *mContext->resourceManager;
     mScrollbarTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "MenuHorizontalScrollbar");
     mSlidersTexture = resources.GetResource<TextureHandle>(ResourceType::TextureArray, "MenuSliders");
     mCheckboxTexture = resources.GetResource<TextureHandle>(ResourceType::TextureArray, "MenuCheckbox");
     mArrowsTexture = resources.GetResource<TextureHandle>(ResourceType::TextureArray, "MenuArrows");
-    mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
-    mQuadMesh.CreateQuadMesh(true);
-
-    mGUI = std::make_unique<GUI>();
-    if (!mGUI->Init(mContext, MenuFile))
-      throw std::runtime_error("Audio settings menu definition file could not be loaded!");
     mNavigator = std::make_unique<MenuNavigator>(mContext, *mGUI);
 
     const GameSettings& settings = *mContext->framework->mGameSettings;
@@ -96,22 +89,12 @@ namespace Vellmarch
     mEditedSFXVolume = settings.sfxVolume;
     mMusicSliderPosition = SliderPosition(mEditedMusicVolume);
     mSFXSliderPosition = SliderPosition(mEditedSFXVolume);
-    SDL_ShowCursor();
   }
 
   AudioSettingsState::~AudioSettingsState() = default;
 
-  bool AudioSettingsState::HandleEvents(const SDL_Event& event)
+  bool AudioSettingsState::HandleInput(const SDL_Event& event)
   {
-    if (MenuPointer::IsPointerEvent(event))
-    {
-      const MenuPointer::Input input = mPointer.Translate(event, *mNavigator);
-      if (input.bar)
-        SetVolumeAt(*input.bar);
-      for (const SDL_Event& key : input.keys)
-        HandleEvents(key);
-      return false;
-    }
     if (mNavigator->HandleMenuEvent(event) == MenuNavigator::Request::Back)
       RequestStateRemoval();
 
@@ -200,7 +183,7 @@ namespace Vellmarch
     SetVolume(percent + step, volume, sliderPosition, music);
   }
 
-  void AudioSettingsState::SetVolumeAt(const MenuPointer::BarSetting& bar)
+  void AudioSettingsState::SetBar(const MenuPointer::BarSetting& bar)
   {
     const int percent = static_cast<int>(std::lround(bar.fraction * 100.0f));
     if (bar.item == static_cast<int>(Item::MusicVolume))
@@ -290,29 +273,19 @@ namespace Vellmarch
                                        static_cast<float>(Percent(volume)) / 100.0f));
   }
 
-  bool AudioSettingsState::Update(const unsigned long long&)
-  {
-    SDL_ShowCursor();
-    return true;
-  }
-
   void AudioSettingsState::Render()
   {
-    Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
-    const LocalizationManager& texts = *mContext->localizationManager;
-    const float width = static_cast<float>(mContext->framework->mWindowWidth);
-    const float height = static_cast<float>(mContext->framework->mWindowHeight);
-    const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
-    const SettingsRows::Painter painter{*mContext, *mProgram, mQuadMesh, font};
-    glDisable(GL_DEPTH_TEST);
-    mPointer.Clear();
+    const Frame frame = BeginFrame();
+    Font& font = frame.font;
+    const LocalizationManager& texts = frame.texts;
+    const float height = frame.height;
+    const float lineHeight = frame.lineHeight;
+    const SettingsRows::Painter& painter = frame.painter;
 
     // Five rows and the button line below a blank one, centred in the window.
     const float blockHeight = 7.0f * lineHeight;
     float y = std::floor((height - blockHeight) * 0.5f);
-    font.RenderText(texts.GetString(Section, "Title"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
-                    glm::vec3(0.0f, y - static_cast<float>(font.GetTextHeight("\n")), 0.0f), width, height,
-                    MenuDrawing::TitleColor, true);
+    RenderTitle(frame, Section, y - static_cast<float>(font.GetTextHeight("\n")));
 
     const float textOffset = Utils::ScaleSize(6.0f, height);
     // Pictures sit on the middle of the letters, which stand above the baseline.
@@ -370,8 +343,7 @@ namespace Vellmarch
       }
     }
 
-    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "AudioSettingsMenuScreenHelp", 1.5f);
-    glEnable(GL_DEPTH_TEST);
+    EndFrame(frame);
   }
 
   void AudioSettingsState::RenderVolumeBar(float volume, int sliderPosition, const GUI::Widget& widget, int item,

@@ -3,21 +3,16 @@
 // "Cancel" puts the stored state back.
 #pragma once
 
-#include "core/State.h"
-#include "gui/GUI.h"
-#include "gui/MenuNavigator.h"
-#include "gui/MenuPointer.h"
-#include "render/Mesh.h"
+#include "states/SettingsPage.h"
 
 #include <memory>
 #include <string>
 
 namespace Vellmarch
 {
-  class Program;
   class TextureHandle;
 
-  class AudioSettingsState : public State
+  class AudioSettingsState : public SettingsPage
   {
   public:
     static const std::string MenuFile;
@@ -25,16 +20,11 @@ namespace Vellmarch
     AudioSettingsState(StateManager* stateManager, StateContext* context);
     ~AudioSettingsState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
-    bool Update(const unsigned long long& delta) override;
+    bool HandleInput(const SDL_Event& event) override;
     void Render() override;
     // Data, when given, names the music that is playing: {"MusicFileName": name}.
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
 
-    const GUI& GetGUI() const { return *mGUI; }
-    const MenuNavigator& GetNavigator() const { return *mNavigator; }
-    // Where the items were drawn last, for the mouse.
-    const MenuPointer& GetPointer() const { return mPointer; }
     const std::string& GetMusicFileName() const { return mMusicFileName; }
     const std::string& GetLanguageName() const { return mLanguageName; }
     float GetEditedMusicVolume() const { return mEditedMusicVolume; }
@@ -63,7 +53,7 @@ namespace Vellmarch
     // Moves a volume by one percent and lets it be heard at once.
     void ChangeVolume(const SDL_Event& event, float& volume, int& sliderPosition, bool music);
     // The volume bar's value at the mouse pointer.
-    void SetVolumeAt(const MenuPointer::BarSetting& bar);
+    void SetBar(const MenuPointer::BarSetting& bar) override;
     // Heard at once, as the arrow keys' steps are.
     void SetVolume(int percent, float& volume, int& sliderPosition, bool music);
     void Confirm();
@@ -75,11 +65,6 @@ namespace Vellmarch
     void RenderVolumeBar(float volume, int sliderPosition, const GUI::Widget& widget, int item, float pictureY,
                          float textY);
 
-    std::unique_ptr<GUI> mGUI;
-    std::unique_ptr<MenuNavigator> mNavigator;
-    MenuPointer mPointer;
-    std::unique_ptr<Program> mProgram;
-    Mesh mQuadMesh;
     TextureHandle* mScrollbarTexture = nullptr;
     TextureHandle* mSlidersTexture = nullptr;
     TextureHandle* mCheckboxTexture = nullptr;

@@ -16,7 +16,6 @@
 
 #include <SDL3/SDL_gamepad.h>
 #include <SDL3/SDL_keyboard.h>
-#include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
 #include <algorithm>
@@ -72,7 +71,9 @@ namespace Vellmarch
     }
   }
 
-  ControlsState::ControlsState(StateManager* stateManager, StateContext* context) : State(stateManager, context)
+  ControlsState::ControlsState(StateManager* stateManager, StateContext* context)
+    : SettingsPage(stateManager, context, MenuFile, "Controls", "ControlsMenuScreenHelp",
+                   {{"GameControllerAvailable", [context] { return context->framework->mHasGameControllers; }}})
   {
     mEditedPlayerActions = StateManager::mPlayerActions;
     mNumberOfActions = CountActions(mEditedPlayerActions);
@@ -80,12 +81,6 @@ namespace Vellmarch
     ResourceManager& resources = *mContext->resourceManager;
     mModalDialogTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "MenuModalDialog");
     mSelectionTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "MenuSelection");
-    mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
-    mQuadMesh.CreateQuadMesh(true);
-
-    mGUI = std::make_unique<GUI>();
-    if (!mGUI->Init(mContext, MenuFile))
-      throw std::runtime_error("Controls menu definition file could not be loaded!");
     if (mGUI->mWidgets.size() < static_cast<std::size_t>(NumberOfMenuItems))
       throw std::runtime_error("Controls menu definition file holds " + std::to_string(mGUI->mWidgets.size()) +
                                " widgets, but needs " + std::to_string(NumberOfMenuItems) +
@@ -108,7 +103,6 @@ namespace Vellmarch
 
     mNavigator = std::make_unique<MenuNavigator>(mContext, *mGUI, MenuNavigator::Edges::Stop, NumberOfMenuItems);
     mNavigator->SetModalDialogs(GUI::LoadModalDialogs(ModalDialogFile));
-    SDL_ShowCursor();
   }
 
   ControlsState::~ControlsState() = default;
@@ -126,18 +120,15 @@ namespace Vellmarch
     }
   }
 
-  bool ControlsState::HandleEvents(const SDL_Event& event)
+  void ControlsState::Pointed()
   {
-    if (MenuPointer::IsPointerEvent(event))
-    {
-      const MenuPointer::Input input = mPointer.Translate(event, *mNavigator);
-      // A row pointed at is the action it shows.
-      if (mNavigator->GetCurrentMenuItem() < NumberOfRows)
-        mSelectedAction = mFirstVisibleAction + mNavigator->GetCurrentMenuItem();
-      for (const SDL_Event& key : input.keys)
-        HandleEvents(key);
-      return false;
-    }
+    // A row pointed at is the action it shows.
+    if (mNavigator->GetCurrentMenuItem() < NumberOfRows)
+      mSelectedAction = mFirstVisibleAction + mNavigator->GetCurrentMenuItem();
+  }
+
+  bool ControlsState::HandleInput(const SDL_Event& event)
+  {
     // A dialog opens on a press, and the repeats of that key must not answer it: the capture
     // would bind Return or Backspace, and a held Escape would close it and then leave.
     if (mNavigator->IsModalDialogShown() && event.type == SDL_EVENT_KEY_DOWN && event.key.repeat)
@@ -402,35 +393,27 @@ namespace Vellmarch
     return name.empty() ? invalid : Utils::LiteralText(Utils::UTF8ToLatin9(name));
   }
 
-  bool ControlsState::Update(const unsigned long long&)
-  {
-    SDL_ShowCursor();
-    return true;
-  }
-
   void ControlsState::Render()
   {
-    Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
-    const LocalizationManager& texts = *mContext->localizationManager;
+    const Frame frame = BeginFrame();
+    Font& font = frame.font;
+    const LocalizationManager& texts = frame.texts;
     Framework* framework = mContext->framework;
-    const float width = static_cast<float>(framework->mWindowWidth);
-    const float height = static_cast<float>(framework->mWindowHeight);
+    const float width = frame.width;
+    const float height = frame.height;
     const auto textHeight = [&font](const std::string& text) { return static_cast<float>(font.GetTextHeight(text)); };
-    glDisable(GL_DEPTH_TEST);
     // While a dialog is open only the dialog answers the mouse.
-    mPointer.Clear();
     const bool pointable = !mNavigator->IsModalDialogShown();
 
     const float selectionWidth = Utils::ScaleSize(static_cast<float>(mSelectionTexture->mWidth), width);
     const float selectionHeight = Utils::ScaleSize(static_cast<float>(mSelectionTexture->mHeight), height);
     // The table's eleven lines, centred a little low so the title and the column headers
     // above them stay in the window; the title sits one line above the headers.
-    const float lineHeight = textHeight(" ");
+    const float lineHeight = frame.lineHeight;
     float y = std::floor((height - static_cast<float>(NumberOfMenuItems) * lineHeight + lineHeight) * 0.5f);
     const float headerY = y - Utils::ScaleSize(29.0f, height);
 
-    font.RenderText(texts.GetString(Section, "Title"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
-                    glm::vec3(0.0f, headerY - lineHeight, 0.0f), width, height, MenuDrawing::TitleColor, true);
+    RenderTitle(frame, Section, headerY - lineHeight);
     font.RenderText(texts.GetString(Section, "Action"), Font::HorizontalAlignment::Left, Font::VerticalAlignment::None,
                     glm::vec3((width - Utils::ScaleSize(900.0f, width)) * 0.5f, headerY, 0.0f), width, height,
                     MenuDrawing::DisabledItemColor, true);
@@ -488,7 +471,7 @@ namespace Vellmarch
       }
     }
 
-    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "ControlsMenuScreenHelp", 1.5f);
+    RenderHints(frame, pointable);
 
     const GUI::ModalDialog* dialog = mNavigator->GetCurrentModalDialog();
     if (mNavigator->IsModalDialogShown() && dialog)

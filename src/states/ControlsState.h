@@ -5,12 +5,8 @@
 // the action map until "OK".
 #pragma once
 
-#include "core/State.h"
 #include "framework/PlayerAction.h"
-#include "gui/GUI.h"
-#include "gui/MenuNavigator.h"
-#include "gui/MenuPointer.h"
-#include "render/Mesh.h"
+#include "states/SettingsPage.h"
 
 #include <SDL3/SDL_scancode.h>
 
@@ -19,10 +15,9 @@
 
 namespace Vellmarch
 {
-  class Program;
   class TextureHandle;
 
-  class ControlsState : public State
+  class ControlsState : public SettingsPage
   {
   public:
     static const std::string MenuFile;
@@ -36,8 +31,7 @@ namespace Vellmarch
     ControlsState(StateManager* stateManager, StateContext* context);
     ~ControlsState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
-    bool Update(const unsigned long long& delta) override;
+    bool HandleInput(const SDL_Event& event) override;
     void Render() override;
 
     // Binds the key to the action of the selected row and closes the capture dialog;
@@ -48,10 +42,6 @@ namespace Vellmarch
     // An event while a dialog is open; true when a capture took it.
     bool UpdateModalDialog(const SDL_Event& event);
 
-    const GUI& GetGUI() const { return *mGUI; }
-    const MenuNavigator& GetNavigator() const { return *mNavigator; }
-    // Where the items were drawn last, for the mouse.
-    const MenuPointer& GetPointer() const { return mPointer; }
     const Utils::PlayerActionMap& GetEditedPlayerActions() const { return mEditedPlayerActions; }
     bool ShowsKeyboardBindings() const { return mShowKeyboardBindings; }
     int GetFirstVisibleAction() const { return mFirstVisibleAction; }
@@ -59,6 +49,7 @@ namespace Vellmarch
     std::string BindingText(const GUI::Widget& row) const;
 
   private:
+    void Pointed() override;
     enum class Item : int
     {
       ResetBindings = 7,
@@ -80,11 +71,6 @@ namespace Vellmarch
     void CheckMenuFileLayout() const;
 
     Utils::PlayerActionMap mEditedPlayerActions;
-    std::unique_ptr<GUI> mGUI;
-    std::unique_ptr<MenuNavigator> mNavigator;
-    MenuPointer mPointer;
-    std::unique_ptr<Program> mProgram;
-    Mesh mQuadMesh;
     TextureHandle* mModalDialogTexture = nullptr;
     TextureHandle* mSelectionTexture = nullptr;
     int mFirstVisibleAction = 0;

@@ -13,7 +13,6 @@
 #include "text/LocalizationManager.h"
 
 #include <SDL3/SDL_gamepad.h>
-#include <SDL3/SDL_mouse.h>
 #include <SDL3/SDL_timer.h>
 #include <SDL3/SDL_version.h>
 #include <glad/gl.h>
@@ -65,7 +64,7 @@ namespace Vellmarch
     }
   }
 
-  CreditsState::CreditsState(StateManager* stateManager, StateContext* context) : State(stateManager, context)
+  CreditsState::CreditsState(StateManager* stateManager, StateContext* context) : MenuScreen(stateManager, context)
   {
     mClearBeforeRender = true;
     mBackgroundTexture = mContext->resourceManager->GetResource<TextureHandle>(ResourceType::Texture, "NoBackground");
@@ -76,12 +75,11 @@ namespace Vellmarch
       mEndPosition -= static_cast<float>(font.GetTextHeight(line));
     mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
     mBackgroundMesh.CreateQuadMesh(false);
-    SDL_ShowCursor();
   }
 
   CreditsState::~CreditsState() = default;
 
-  bool CreditsState::HandleEvents(const SDL_Event& event)
+  bool CreditsState::HandleInput(const SDL_Event& event)
   {
     const bool back =
         (event.type == SDL_EVENT_KEY_DOWN && event.key.scancode == SDL_SCANCODE_ESCAPE && !event.key.repeat) ||
@@ -103,7 +101,6 @@ namespace Vellmarch
       mScrollPosition = mEndPosition;
       RequestStateRemoval();
     }
-    SDL_ShowCursor();
     return false;
   }
 
@@ -113,6 +110,8 @@ namespace Vellmarch
     Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
     const float width = static_cast<float>(mContext->framework->mWindowWidth);
     const float height = static_cast<float>(mContext->framework->mWindowHeight);
+    mPointer.Clear();
+    mPointer.AddDialog(width, height, SDL_SCANCODE_ESCAPE);
     float y = mScrollPosition;
     for (const auto& line : mLines)
     {

@@ -2,7 +2,7 @@
 // black window until they have left its top, or until the player goes back.
 #pragma once
 
-#include "core/State.h"
+#include "states/MenuScreen.h"
 #include "render/Mesh.h"
 
 #include <memory>
@@ -14,7 +14,8 @@ namespace Vellmarch
   class Program;
   class TextureHandle;
 
-  class CreditsState : public State
+  // A click anywhere goes back as Escape does.
+  class CreditsState : public MenuScreen
   {
   public:
     // Pixels per second.
@@ -23,7 +24,7 @@ namespace Vellmarch
     CreditsState(StateManager* stateManager, StateContext* context);
     ~CreditsState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
+    bool HandleInput(const SDL_Event& event) override;
     bool Update(const unsigned long long& delta) override;
     void Render() override;
 

@@ -17,7 +17,6 @@
 #include "world/import/LevelPaste.h"
 
 #include <SDL3/SDL_clipboard.h>
-#include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
 #include <algorithm>
@@ -43,7 +42,7 @@ namespace Vellmarch
 
   CustomLevelsState::CustomLevelsState(StateManager* stateManager, StateContext* context,
                                        const std::filesystem::path& folder)
-    : State(stateManager, context), mFolder(folder), mLibrary(CustomLevelLibrary::Read(folder)),
+    : MenuScreen(stateManager, context), mFolder(folder), mLibrary(CustomLevelLibrary::Read(folder)),
       mMessages(mLibrary.Messages())
   {
     mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
@@ -70,12 +69,11 @@ namespace Vellmarch
     mRows.push_back({0, PasteRow});
     mNavigator = std::make_unique<MenuNavigator>(mContext, mGUI);
     mNavigator->UpdateSelection();
-    SDL_ShowCursor();
   }
 
   CustomLevelsState::~CustomLevelsState() = default;
 
-  bool CustomLevelsState::HandleEvents(const SDL_Event& event)
+  bool CustomLevelsState::HandleInput(const SDL_Event& event)
   {
     // The play state above passes every event down; the picker waits, and the screens
     // below it must not see them either.
@@ -84,12 +82,6 @@ namespace Vellmarch
     if (event.type == SDL_EVENT_KEY_DOWN && !event.key.repeat && event.key.key == SDLK_V && (event.key.mod & SDL_KMOD_CTRL) != 0)
     {
       PasteLevel();
-      return false;
-    }
-    if (MenuPointer::IsPointerEvent(event))
-    {
-      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
-        HandleEvents(key);
       return false;
     }
     switch (mNavigator->HandleMenuEvent(event))
@@ -175,7 +167,6 @@ namespace Vellmarch
 
   bool CustomLevelsState::Update(const unsigned long long&)
   {
-    SDL_ShowCursor();
     return false;
   }
 
@@ -220,7 +211,7 @@ namespace Vellmarch
     if (!mMessages.empty())
       RenderMessages(listBottom);
 
-    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "CustomLevelsScreenHelp", 1.5f);
+    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "CustomLevelsScreenHelp", 1.5f, &mPointer);
     glEnable(GL_DEPTH_TEST);
   }
 
@@ -292,7 +283,6 @@ namespace Vellmarch
           break;
         }
     }
-    SDL_ShowCursor();
     if (!mPlaying)
       return;
     // The play state stopped the menu music when it went.

@@ -5,11 +5,10 @@
 // pastes a level from the clipboard into a new file of the folder and opens the picker on it.
 #pragma once
 
-#include "core/State.h"
 #include "gui/GUI.h"
 #include "gui/MenuNavigator.h"
-#include "gui/MenuPointer.h"
 #include "render/Mesh.h"
+#include "states/MenuScreen.h"
 #include "world/import/CustomLevelLibrary.h"
 #include "world/import/LevelStyle.h"
 
@@ -23,7 +22,7 @@ namespace Vellmarch
 {
   class Program;
 
-  class CustomLevelsState : public State
+  class CustomLevelsState : public MenuScreen
   {
   public:
     // A line of the list: a file's heading (level -1), one of its levels, or the paste entry.
@@ -38,7 +37,7 @@ namespace Vellmarch
                       const std::filesystem::path& folder = FileLocations::PlayerPath(CustomLevelLibrary::FolderName));
     ~CustomLevelsState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
+    bool HandleInput(const SDL_Event& event) override;
     bool Update(const unsigned long long& delta) override;
     void Render() override;
     // "Select": the name of a file whose first level the cursor starts on.
@@ -50,12 +49,13 @@ namespace Vellmarch
     // The library's messages and those of levels that could not be built when chosen.
     const std::vector<std::string>& GetMessages() const { return mMessages; }
     const MenuNavigator& GetNavigator() const { return *mNavigator; }
-    // Where the items were drawn last, for the mouse.
-    const MenuPointer& GetPointer() const { return mPointer; }
     // The first row drawn, so that the selected row stays in view.
     int FirstVisibleRow(int visibleRows) const;
 
   private:
+    MenuNavigator* PointedMenu() override { return mNavigator.get(); }
+    // Under the level being played, the picker waits.
+    bool TakesPointer() const override { return mIsVisible; }
     void PlaySelectedLevel();
     void PasteLevel();
     void RenderList(float top, float bottom);
@@ -66,7 +66,6 @@ namespace Vellmarch
     Mesh mQuadMesh;
     GUI mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
-    MenuPointer mPointer;
     CustomLevelLibrary mLibrary;
     std::vector<Row> mRows;
     std::vector<std::string> mMessages;

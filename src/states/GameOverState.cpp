@@ -1,22 +1,23 @@
 // The game-over screen.
 #include "states/GameOverState.h"
 
+#include "core/StateContext.h"
+#include "framework/Framework.h"
 #include "gui/MenuNavigator.h"
 #include "gui/MenuSound.h"
 
 #include <SDL3/SDL_gamepad.h>
-#include <SDL3/SDL_mouse.h>
 
 namespace Vellmarch
 {
   GameOverState::GameOverState(StateManager* stateManager, StateContext* context)
-    : State(stateManager, context), mView(context, "GameOver", "GameOverScreenHelp")
+    : MenuScreen(stateManager, context), mView(context, "GameOver", "GameOverScreenHelp")
   {
   }
 
   GameOverState::~GameOverState() = default;
 
-  bool GameOverState::HandleEvents(const SDL_Event& event)
+  bool GameOverState::HandleInput(const SDL_Event& event)
   {
     // Not a key repeat: a held Return confirms one screen, never the one behind it.
     if (MenuNavigator::IsActivation(event))
@@ -31,12 +32,14 @@ namespace Vellmarch
 
   bool GameOverState::Update(const unsigned long long&)
   {
-    SDL_ShowCursor();
     return false;
   }
 
   void GameOverState::Render()
   {
-    mView.Render();
+    mPointer.Clear();
+    mPointer.AddDialog(static_cast<float>(mContext->framework->mWindowWidth),
+                       static_cast<float>(mContext->framework->mWindowHeight), SDL_SCANCODE_RETURN);
+    mView.Render({}, {}, &mPointer);
   }
 }

@@ -2,18 +2,19 @@
 // a fresh main menu.
 #pragma once
 
-#include "core/State.h"
 #include "gui/SummaryScreenView.h"
+#include "states/MenuScreen.h"
 
 namespace Vellmarch
 {
-  class GameOverState : public State
+  // A click anywhere confirms as Return does.
+  class GameOverState : public MenuScreen
   {
   public:
     GameOverState(StateManager* stateManager, StateContext* context);
     ~GameOverState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
+    bool HandleInput(const SDL_Event& event) override;
     bool Update(const unsigned long long& delta) override;
     void Render() override;
 

@@ -14,7 +14,6 @@
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
 
-#include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
 #include <cmath>
@@ -43,17 +42,11 @@ namespace Vellmarch
   }
 
   GameplaySettingsState::GameplaySettingsState(StateManager* stateManager, StateContext* context)
-    : State(stateManager, context)
+    : SettingsPage(stateManager, context, MenuFile, "Gameplay settings", "GameplaySettingsMenuScreenHelp")
   {
     ResourceManager& resources = *mContext->resourceManager;
     mCheckboxTexture = resources.GetResource<TextureHandle>(ResourceType::TextureArray, "MenuCheckbox");
     mArrowsTexture = resources.GetResource<TextureHandle>(ResourceType::TextureArray, "MenuArrows");
-    mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
-    mQuadMesh.CreateQuadMesh(true);
-
-    mGUI = std::make_unique<GUI>();
-    if (!mGUI->Init(mContext, MenuFile))
-      throw std::runtime_error("Gameplay settings menu definition file could not be loaded!");
     if (mGUI->mWidgets.size() < static_cast<std::size_t>(NumberOfItems))
       throw std::runtime_error("Gameplay settings menu definition file holds " +
                                std::to_string(mGUI->mWidgets.size()) + " widgets, but needs " +
@@ -66,19 +59,12 @@ namespace Vellmarch
     mEditedHoldToWalk = settings.holdToWalk;
     mEditedRememberPress = settings.rememberPress;
     mEditedDeadBlockWarning = settings.deadBlockWarning;
-    SDL_ShowCursor();
   }
 
   GameplaySettingsState::~GameplaySettingsState() = default;
 
-  bool GameplaySettingsState::HandleEvents(const SDL_Event& event)
+  bool GameplaySettingsState::HandleInput(const SDL_Event& event)
   {
-    if (MenuPointer::IsPointerEvent(event))
-    {
-      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
-        HandleEvents(key);
-      return false;
-    }
     if (mNavigator->HandleMenuEvent(event) == MenuNavigator::Request::Back)
       RequestStateRemoval();
     // The items are known by their position in the menu file.
@@ -154,28 +140,18 @@ namespace Vellmarch
     RequestStateRemoval();
   }
 
-  bool GameplaySettingsState::Update(const unsigned long long&)
-  {
-    SDL_ShowCursor();
-    return true;
-  }
-
   void GameplaySettingsState::Render()
   {
-    Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
-    const LocalizationManager& texts = *mContext->localizationManager;
-    const float width = static_cast<float>(mContext->framework->mWindowWidth);
-    const float height = static_cast<float>(mContext->framework->mWindowHeight);
-    const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
-    const SettingsRows::Painter painter{*mContext, *mProgram, mQuadMesh, font};
-    glDisable(GL_DEPTH_TEST);
-    mPointer.Clear();
+    const Frame frame = BeginFrame();
+    Font& font = frame.font;
+    const LocalizationManager& texts = frame.texts;
+    const float height = frame.height;
+    const float lineHeight = frame.lineHeight;
+    const SettingsRows::Painter& painter = frame.painter;
 
     // Four rows and the button line below a blank one, centred in the window.
     float y = std::floor((height - 6.0f * lineHeight) * 0.5f);
-    font.RenderText(texts.GetString(Section, "Title"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
-                    glm::vec3(0.0f, y - static_cast<float>(font.GetTextHeight("\n")), 0.0f), width, height,
-                    MenuDrawing::TitleColor, true);
+    RenderTitle(frame, Section, y - static_cast<float>(font.GetTextHeight("\n")));
 
     const float textOffset = Utils::ScaleSize(7.0f, height);
     // Pictures sit on the middle of the letters, which stand above the baseline.
@@ -220,7 +196,6 @@ namespace Vellmarch
       }
     }
 
-    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "GameplaySettingsMenuScreenHelp", 1.5f);
-    glEnable(GL_DEPTH_TEST);
+    EndFrame(frame);
   }
 }

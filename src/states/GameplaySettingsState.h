@@ -5,22 +5,17 @@
 // in play as soon as it goes on.
 #pragma once
 
-#include "core/State.h"
 #include "framework/GameSettings.h"
-#include "gui/GUI.h"
-#include "gui/MenuNavigator.h"
-#include "gui/MenuPointer.h"
-#include "render/Mesh.h"
+#include "states/SettingsPage.h"
 
 #include <memory>
 #include <string>
 
 namespace Vellmarch
 {
-  class Program;
   class TextureHandle;
 
-  class GameplaySettingsState : public State
+  class GameplaySettingsState : public SettingsPage
   {
   public:
     static const std::string MenuFile;
@@ -29,13 +24,9 @@ namespace Vellmarch
     GameplaySettingsState(StateManager* stateManager, StateContext* context);
     ~GameplaySettingsState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
-    bool Update(const unsigned long long& delta) override;
+    bool HandleInput(const SDL_Event& event) override;
     void Render() override;
 
-    const GUI& GetGUI() const { return *mGUI; }
-    const MenuNavigator& GetNavigator() const { return *mNavigator; }
-    const MenuPointer& GetPointer() const { return mPointer; }
     StepSpeed GetEditedStepSpeed() const { return mEditedStepSpeed; }
     bool GetEditedHoldToWalk() const { return mEditedHoldToWalk; }
     bool GetEditedRememberPress() const { return mEditedRememberPress; }
@@ -60,11 +51,6 @@ namespace Vellmarch
     // The edited value a checkbox row stands for.
     bool& EditedFlag(Item item);
 
-    std::unique_ptr<GUI> mGUI;
-    std::unique_ptr<MenuNavigator> mNavigator;
-    MenuPointer mPointer;
-    std::unique_ptr<Program> mProgram;
-    Mesh mQuadMesh;
     TextureHandle* mCheckboxTexture = nullptr;
     TextureHandle* mArrowsTexture = nullptr;
     StepSpeed mEditedStepSpeed = StepSpeed::Normal;

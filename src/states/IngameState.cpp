@@ -12,7 +12,6 @@
 #include "text/Font.h"
 #include "text/FontManager.h"
 
-#include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
 #include <stdexcept>
@@ -28,7 +27,7 @@ namespace Vellmarch
     constexpr float VeilAlpha = 204.0f;
   }
 
-  IngameState::IngameState(StateManager* stateManager, StateContext* context) : State(stateManager, context)
+  IngameState::IngameState(StateManager* stateManager, StateContext* context) : MenuScreen(stateManager, context)
   {
     ResourceManager& resources = *mContext->resourceManager;
     mModalDialogTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "MenuModalDialog");
@@ -38,23 +37,16 @@ namespace Vellmarch
     mBackgroundMesh.CreateQuadMesh(false);
 
     mGUI = std::make_unique<GUI>();
-    if (!mGUI->Init(mContext, MenuFile))
+    if (!mGUI->Init(MenuFile))
       throw std::runtime_error("Ingame menu definition file could not be loaded!");
     mNavigator = std::make_unique<MenuNavigator>(mContext, *mGUI);
     mNavigator->SetModalDialogs(GUI::LoadModalDialogs(ModalDialogFile));
-    SDL_ShowCursor();
   }
 
   IngameState::~IngameState() = default;
 
-  bool IngameState::HandleEvents(const SDL_Event& event)
+  bool IngameState::HandleInput(const SDL_Event& event)
   {
-    if (MenuPointer::IsPointerEvent(event))
-    {
-      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
-        HandleEvents(key);
-      return false;
-    }
     if (mNavigator->IsModalDialogShown())
     {
       UpdateModalDialog(event);
@@ -133,7 +125,6 @@ namespace Vellmarch
 
   bool IngameState::Update(const unsigned long long&)
   {
-    SDL_ShowCursor();
     return false;
   }
 
@@ -145,8 +136,11 @@ namespace Vellmarch
       Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
       mPointer.Clear();
       MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section, MenuDrawing::ButtonListSpacing, &mPointer);
-      GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "IngameScreenHelp", 1.5f);
-      if (const GUI::ModalDialog* dialog = mNavigator->GetCurrentModalDialog())
+      const GUI::ModalDialog* dialog = mNavigator->GetCurrentModalDialog();
+      // While a dialog is open only the dialog answers the mouse.
+      GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "IngameScreenHelp", 1.5f,
+                                  dialog ? nullptr : &mPointer);
+      if (dialog)
         MenuDrawing::RenderDialog(*mContext, mProgram.get(), &mQuadMesh, font, mModalDialogTexture, *dialog, {},
                                   &mPointer);
     }

@@ -2,11 +2,10 @@
 // menu (or, over a custom level, back to the level picker). While it is open the play state below is drawn but neither updated nor given events.
 #pragma once
 
-#include "core/State.h"
 #include "gui/GUI.h"
 #include "gui/MenuNavigator.h"
-#include "gui/MenuPointer.h"
 #include "render/Mesh.h"
+#include "states/MenuScreen.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +15,7 @@ namespace Vellmarch
   class Program;
   class TextureHandle;
 
-  class IngameState : public State
+  class IngameState : public MenuScreen
   {
   public:
     static const std::string MenuFile;
@@ -25,7 +24,7 @@ namespace Vellmarch
     IngameState(StateManager* stateManager, StateContext* context);
     ~IngameState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
+    bool HandleInput(const SDL_Event& event) override;
     bool Update(const unsigned long long& delta) override;
     void Render() override;
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
@@ -33,10 +32,9 @@ namespace Vellmarch
 
     const GUI& GetGUI() const { return *mGUI; }
     const MenuNavigator& GetNavigator() const { return *mNavigator; }
-    // Where the items were drawn last, for the mouse.
-    const MenuPointer& GetPointer() const { return mPointer; }
 
   private:
+    MenuNavigator* PointedMenu() override { return mNavigator.get(); }
     // The items, by their position in the menu file.
     enum class Item : int
     {
@@ -58,7 +56,6 @@ namespace Vellmarch
     Mesh mBackgroundMesh;
     std::unique_ptr<GUI> mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
-    MenuPointer mPointer;
     TextureHandle* mModalDialogTexture = nullptr;
     TextureHandle* mBackgroundTexture = nullptr;
     bool mIsVisible = true;

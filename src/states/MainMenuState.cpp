@@ -16,7 +16,6 @@
 #include "text/Utils.h"
 #include "world/records/SaveGameFiles.h"
 
-#include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
 #include <algorithm>
@@ -41,7 +40,8 @@ namespace Vellmarch
     }
   }
 
-  MainMenuState::MainMenuState(StateManager* stateManager, StateContext* context) : State(stateManager, context)
+  MainMenuState::MainMenuState(StateManager* stateManager, StateContext* context)
+    : MenuScreen(stateManager, context)
   {
     mModalDialogTexture =
         mContext->resourceManager->GetResource<TextureHandle>(ResourceType::Texture, "MenuModalDialog");
@@ -49,26 +49,22 @@ namespace Vellmarch
     mQuadMesh.CreateQuadMesh(true);
 
     mGUI = std::make_unique<GUI>();
-    if (!mGUI->Init(mContext, MenuFile))
+    // Continue and Highscore need their file; the menu only looks, it makes nothing.
+    const GUI::EnableConditions conditions = {{"ContinueGame", SaveGameFiles::HasSaveGame},
+                                              {"Highscore", SaveGameFiles::HasHighscore}};
+    if (!mGUI->Init(MenuFile, conditions))
       throw std::runtime_error("Main menu definition file could not be loaded!");
     mNavigator = std::make_unique<MenuNavigator>(mContext, *mGUI);
     mNavigator->SetModalDialogs(GUI::LoadModalDialogs(ModalDialogFile));
 
     const MusicHandle* music = mContext->resourceManager->GetResource<MusicHandle>(ResourceType::Music, MenuMusic);
     mContext->framework->PlayMusic(music->mMusic.get(), false);
-    SDL_ShowCursor();
   }
 
   MainMenuState::~MainMenuState() = default;
 
-  bool MainMenuState::HandleEvents(const SDL_Event& event)
+  bool MainMenuState::HandleInput(const SDL_Event& event)
   {
-    if (MenuPointer::IsPointerEvent(event))
-    {
-      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
-        HandleEvents(key);
-      return false;
-    }
     if (mNavigator->IsModalDialogShown())
     {
       UpdateModalDialog(event);
@@ -177,7 +173,6 @@ namespace Vellmarch
 
   bool MainMenuState::Update(const unsigned long long&)
   {
-    SDL_ShowCursor();
     return true;
   }
 
@@ -206,9 +201,11 @@ namespace Vellmarch
                          Font::VerticalAlignment::None, glm::vec3(0.0f, y + smallLineHeight, 0.0f), width, height,
                          VersionColor, true);
 
-    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "MainMenuScreenHelp", 1.5f);
-
-    if (const GUI::ModalDialog* dialog = mNavigator->GetCurrentModalDialog())
+    const GUI::ModalDialog* dialog = mNavigator->GetCurrentModalDialog();
+    // While a dialog is open only the dialog answers the mouse.
+    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "MainMenuScreenHelp", 1.5f,
+                                dialog ? nullptr : &mPointer);
+    if (dialog)
       MenuDrawing::RenderDialog(*mContext, mProgram.get(), &mQuadMesh, font, mModalDialogTexture, *dialog,
                                 {{"[HIGHSCORE_PLAYER_NAME]", Shown(mHighscorePlayerName)},
                                  {"[HIGHSCORE_MAP_ID]", Shown(mHighscoreMapID)},

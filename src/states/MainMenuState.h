@@ -2,10 +2,9 @@
 // highscore, how to play, credits and quit, with the menu music.
 #pragma once
 
-#include "core/State.h"
 #include "gui/GUI.h"
 #include "gui/MenuNavigator.h"
-#include "gui/MenuPointer.h"
+#include "states/MenuScreen.h"
 #include "render/Mesh.h"
 
 #include <memory>
@@ -16,7 +15,7 @@ namespace Vellmarch
   class Program;
   class TextureHandle;
 
-  class MainMenuState : public State
+  class MainMenuState : public MenuScreen
   {
   public:
     static const std::string MenuFile;
@@ -25,7 +24,7 @@ namespace Vellmarch
     MainMenuState(StateManager* stateManager, StateContext* context);
     ~MainMenuState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
+    bool HandleInput(const SDL_Event& event) override;
     bool Update(const unsigned long long& delta) override;
     void Render() override;
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
@@ -33,8 +32,6 @@ namespace Vellmarch
 
     const GUI& GetGUI() const { return *mGUI; }
     const MenuNavigator& GetNavigator() const { return *mNavigator; }
-    // Where the items were drawn last, for the mouse.
-    const MenuPointer& GetPointer() const { return mPointer; }
 
   private:
     // The items, by their position in the menu file.
@@ -53,6 +50,7 @@ namespace Vellmarch
     static constexpr std::uint32_t HowToPlayDialogID = 1;
     static constexpr std::uint32_t HighscoreDialogID = 2;
 
+    MenuNavigator* PointedMenu() override { return mNavigator.get(); }
     // Answers whether the event closed the open dialog.
     bool UpdateModalDialog(const SDL_Event& event);
     void ActivateSelectedItem();
@@ -62,7 +60,6 @@ namespace Vellmarch
     Mesh mQuadMesh;
     std::unique_ptr<GUI> mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
-    MenuPointer mPointer;
     TextureHandle* mModalDialogTexture = nullptr;
     std::string mHighscorePlayerName;
     std::string mHighscoreMapID;

@@ -2,18 +2,18 @@
 #include "states/MapCompletedState.h"
 
 #include "core/StateContext.h"
+#include "framework/Framework.h"
 #include "gui/MenuNavigator.h"
 #include "gui/MenuSound.h"
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
 
 #include <SDL3/SDL_gamepad.h>
-#include <SDL3/SDL_mouse.h>
 
 namespace Vellmarch
 {
   MapCompletedState::MapCompletedState(StateManager* stateManager, StateContext* context)
-    : State(stateManager, context), mView(context, "MapCompleted", "MapCompletedScreenHelp")
+    : MenuScreen(stateManager, context), mView(context, "MapCompleted", "MapCompletedScreenHelp")
   {
   }
 
@@ -60,7 +60,7 @@ namespace Vellmarch
     return lines;
   }
 
-  bool MapCompletedState::HandleEvents(const SDL_Event& event)
+  bool MapCompletedState::HandleInput(const SDL_Event& event)
   {
     // Not a key repeat: a held Return confirms one screen, never the one behind it.
     if (MenuNavigator::IsActivation(event))
@@ -73,18 +73,20 @@ namespace Vellmarch
 
   bool MapCompletedState::Update(const unsigned long long&)
   {
-    SDL_ShowCursor();
     return false;
   }
 
   void MapCompletedState::Render()
   {
+    mPointer.Clear();
+    mPointer.AddDialog(static_cast<float>(mContext->framework->mWindowWidth),
+                       static_cast<float>(mContext->framework->mWindowHeight), SDL_SCANCODE_RETURN);
     (mLevelView ? *mLevelView : mView)
       .Render({{"[MAP_NUMBER]", mData.mapID},
                {"[MOVES]", mData.moves},
                {"[PUSHES]", PushesShown()},
                // Last, so that a name is never taken for a placeholder.
                {"[LEVEL_NAME]", mData.levelName}},
-              BestLines());
+              BestLines(), &mPointer);
   }
 }

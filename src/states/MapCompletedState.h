@@ -2,8 +2,8 @@
 // Confirming removes it, and the play state goes on with the next map.
 #pragma once
 
-#include "core/State.h"
 #include "gui/SummaryScreenView.h"
+#include "states/MenuScreen.h"
 
 #include <memory>
 #include <string>
@@ -27,13 +27,14 @@ namespace Vellmarch
     bool newBest = false;
   };
 
-  class MapCompletedState : public State
+  // A click anywhere goes on as Return does.
+  class MapCompletedState : public MenuScreen
   {
   public:
     MapCompletedState(StateManager* stateManager, StateContext* context);
     ~MapCompletedState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
+    bool HandleInput(const SDL_Event& event) override;
     bool Update(const unsigned long long& delta) override;
     void Render() override;
     // Takes "MapID", "Moves" and "Pushes" from the data when there is data, and "Par",

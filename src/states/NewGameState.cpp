@@ -19,7 +19,6 @@
 
 #include <SDL3/SDL_gamepad.h>
 #include <SDL3/SDL_keyboard.h>
-#include <SDL3/SDL_mouse.h>
 #include <SDL3/SDL_timer.h>
 #include <glad/gl.h>
 
@@ -71,19 +70,19 @@ namespace Vellmarch
     }
   }
 
-  NewGameState::NewGameState(StateManager* stateManager, StateContext* context) : State(stateManager, context)
+  NewGameState::NewGameState(StateManager* stateManager, StateContext* context)
+    : MenuScreen(stateManager, context)
   {
     mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
     mQuadMesh.CreateQuadMesh(true);
     mGUI = std::make_unique<GUI>();
-    if (!mGUI->Init(mContext, MenuFile))
+    if (!mGUI->Init(MenuFile))
       throw std::runtime_error("New game menu definition file could not be loaded!");
     ResourceManager& resources = *mContext->resourceManager;
     mTextFieldActiveTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "MenuTextfieldActive");
     mTextFieldInactiveTexture = resources.GetResource<TextureHandle>(ResourceType::Texture, "MenuTextfieldInactive");
     mPlayerName = LastPlayerName();
     mCursorPosition = static_cast<int>(mPlayerName.size());
-    SDL_ShowCursor();
   }
 
   NewGameState::~NewGameState()
@@ -113,11 +112,10 @@ namespace Vellmarch
       mCursorVisible = !mCursorVisible;
       mCursorTimer = 0.0f;
     }
-    SDL_ShowCursor();
     return true;
   }
 
-  bool NewGameState::HandleEvents(const SDL_Event& event)
+  bool NewGameState::HandleInput(const SDL_Event& event)
   {
     if (MenuNavigator::IsActivation(event))
       StartGame();
@@ -166,6 +164,7 @@ namespace Vellmarch
     const float height = static_cast<float>(mContext->framework->mWindowHeight);
     const auto textHeight = [&font](const std::string& text) { return static_cast<float>(font.GetTextHeight(text)); };
     glDisable(GL_DEPTH_TEST);
+    mPointer.Clear();
 
     const float total = textHeight(texts.GetString(Section, mGUI->mWidgets.at(0)->labelID)) + textHeight(" ");
     float y = std::floor((height - total * 0.5f) * 0.5f);
@@ -179,7 +178,7 @@ namespace Vellmarch
       y += textHeight(" ");
     }
 
-    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "NewGameMenuScreenHelp", 1.5f);
+    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "NewGameMenuScreenHelp", 1.5f, &mPointer);
     glEnable(GL_DEPTH_TEST);
   }
 

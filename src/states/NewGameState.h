@@ -2,9 +2,9 @@
 // game is offered; it is typed, or picked letter by letter with the gamepad alone.
 #pragma once
 
-#include "core/State.h"
 #include "gui/GUI.h"
 #include "render/Mesh.h"
+#include "states/MenuScreen.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ namespace Vellmarch
   class Program;
   class TextureHandle;
 
-  class NewGameState : public State
+  class NewGameState : public MenuScreen
   {
   public:
     static const std::string MenuFile;
@@ -23,7 +23,7 @@ namespace Vellmarch
     NewGameState(StateManager* stateManager, StateContext* context);
     ~NewGameState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
+    bool HandleInput(const SDL_Event& event) override;
     bool Update(const unsigned long long& delta) override;
     void Render() override;
     void Enter(std::optional<kelJSON::kelJSONData> data) override;

@@ -23,8 +23,6 @@
 #include "world/records/SaveGameFiles.h"
 #include "text/LocalizationManager.h"
 
-#include <SDL3/SDL_mouse.h>
-
 #include <iostream>
 #include <stdexcept>
 
@@ -43,13 +41,19 @@ namespace Vellmarch
     {
       return static_cast<std::uint32_t>(std::stoll(data[key].toString()));
     }
+
+    // The completed screen takes every value as text.
+    void InsertText(kelJSON::kelJSONData& data, const char* key, const std::string& text)
+    {
+      data.insert(key, std::make_shared<kelJSON::kelJSONData>(kelJSON::kelJSONDataType::String,
+                                                              std::in_place_index<kelJSON::kelJSONValueIndex::Text>, text));
+    }
   }
 
   PlayState::PlayState(StateManager* stateManager, StateContext* context, std::uint64_t ticksPerSecond)
     : State(stateManager, context), mHelp(std::make_unique<PlayHelp>(context)),
       mWarning(std::make_unique<DeadBlockWarning>(context)), mTicksPerSecond(ticksPerSecond)
   {
-    SDL_HideCursor();
     ClearActions();
     mMapManager = std::make_unique<MapManager>();
     mNumberOfMaps = mMapManager->Init(
@@ -63,8 +67,8 @@ namespace Vellmarch
 
   PlayState::~PlayState()
   {
-    if (mMap && !mCustomLevel)
-      SaveGameFiles::WriteOnGameEnd(Progress());
+    if (mMap)
+      SaveProgress();
     mContext->framework->StopMusic(true);
     // Nothing may reach the HUD and the map list through the context once they are gone.
     if (mContext->hud == mHUD.get())
@@ -238,9 +242,8 @@ namespace Vellmarch
       ResetMap(name, 0, NumberOf(*data, "MapID"));
     }
     // Back from a screen above: keys let go meanwhile sent their releases there, and the
-    // gameplay settings may have changed. The pointer belongs to the menus only.
+    // gameplay settings may have changed.
     ReleaseHeldActions();
-    SDL_HideCursor();
     if (!mMap)
       return;
     ApplyCameraSettings();
@@ -295,11 +298,9 @@ namespace Vellmarch
       kelJSON::kelJSONData data;
       kelJSON::kelJSONStream().ParseContent(R"({"ReturnTo": "CustomLevels"})", data);
       RequestStateCreation(StateTypes::Ingame, data);
-      SDL_ShowCursor();
       return;
     }
     RequestStateCreation(StateTypes::Ingame);
-    SDL_ShowCursor();
   }
 
   bool PlayState::HandleEvents(const SDL_Event& event)
@@ -307,51 +308,15 @@ namespace Vellmarch
     switch (event.type)
     {
     case SDL_EVENT_KEY_DOWN:
-      if (event.key.repeat)
-        break;
-      if (event.key.scancode == SDL_SCANCODE_ESCAPE)
-      {
-        if (IsPlanShown())
-          ShowPlan(false);
-        else
-          OpenIngameMenu();
-        break;
-      }
-      if (const auto shortcut = ShortcutOf(event, StateManager::mPlayerActions))
-      {
-        HandleShortcut(*shortcut);
-        break;
-      }
-      for (auto& [type, action] : StateManager::mPlayerActions)
-        if (action.key == static_cast<int>(event.key.scancode))
-          action.active = true;
-      HoldActions(event);
+      if (!event.key.repeat)
+        HandlePress(event);
+      break;
+    case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
+      HandlePress(event);
       break;
     case SDL_EVENT_KEY_UP:
     case SDL_EVENT_GAMEPAD_BUTTON_UP:
       HoldActions(event);
-      break;
-    case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
-      if (event.gbutton.button == SDL_GAMEPAD_BUTTON_EAST)
-      {
-        if (IsPlanShown())
-          ShowPlan(false);
-        else
-          OpenIngameMenu();
-        break;
-      }
-      if (const auto shortcut = ShortcutOf(event, StateManager::mPlayerActions))
-      {
-        HandleShortcut(*shortcut);
-        break;
-      }
-      for (auto& [type, action] : StateManager::mPlayerActions)
-        if (action.button == static_cast<int>(event.gbutton.button))
-          action.active = true;
-      HoldActions(event);
-      break;
-    case SDL_EVENT_WINDOW_MOUSE_ENTER:
-      SDL_HideCursor();
       break;
     case SDL_EVENT_WINDOW_MOUSE_LEAVE:
     case SDL_EVENT_WINDOW_FOCUS_LOST:
@@ -361,6 +326,30 @@ namespace Vellmarch
       break;
     }
     return true;
+  }
+
+  void PlayState::HandlePress(const SDL_Event& event)
+  {
+    const bool key = event.type == SDL_EVENT_KEY_DOWN;
+    // Escape, or the pad's East, closes the plan first and opens the pause menu otherwise.
+    if (key ? event.key.scancode == SDL_SCANCODE_ESCAPE : event.gbutton.button == SDL_GAMEPAD_BUTTON_EAST)
+    {
+      if (IsPlanShown())
+        ShowPlan(false);
+      else
+        OpenIngameMenu();
+      return;
+    }
+    if (const auto shortcut = ShortcutOf(event, StateManager::mPlayerActions))
+    {
+      HandleShortcut(*shortcut);
+      return;
+    }
+    const int input = key ? static_cast<int>(event.key.scancode) : static_cast<int>(event.gbutton.button);
+    for (auto& [type, action] : StateManager::mPlayerActions)
+      if ((key ? action.key : action.button) == input)
+        action.active = true;
+    HoldActions(event);
   }
 
   void PlayState::HandleShortcut(PlayShortcut shortcut)
@@ -411,6 +400,43 @@ namespace Vellmarch
     return entry ? entry->fileName : std::string();
   }
 
+  std::optional<PlayState::CompletionBests> PlayState::RecordBests(std::uint32_t moves, std::uint32_t pushes)
+  {
+    const std::string key = CurrentMapKey();
+    if (key.empty())
+      return std::nullopt;
+    const bool newBest = mBests->Record(key, moves, pushes);
+    return CompletionBests{*mBests->Find(key), newBest, mPars->Find(key)};
+  }
+
+  void PlayState::SaveProgress() const
+  {
+    if (!mCustomLevel)
+      SaveGameFiles::WriteProgress(Progress());
+  }
+
+  kelJSON::kelJSONData PlayState::CompletedScreenData(std::uint32_t moves, std::uint32_t pushes,
+                                                      const std::optional<CompletionBests>& bests) const
+  {
+    kelJSON::kelJSONData data(kelJSON::kelJSONDataType::Object);
+    InsertText(data, "MapID", std::to_string(mCurrentMapID));
+    InsertText(data, "Moves", std::to_string(moves));
+    InsertText(data, "Pushes", std::to_string(pushes));
+    if (bests)
+    {
+      InsertText(data, "BestMoves", std::to_string(bests->best.moves));
+      InsertText(data, "BestPushes", std::to_string(bests->best.pushes));
+      InsertText(data, "NewBest", bests->newBest ? "true" : "false");
+      if (bests->par)
+        InsertText(data, "Par", std::to_string(*bests->par));
+    }
+    if (mCustomLevel)
+      InsertText(data, "LevelName", Utils::LiteralText(Utils::UTF8ToLatin9(mCustomLevelName)));
+    else if (mCurrentMapID >= mNumberOfMaps)
+      InsertText(data, "LastMap", "true");
+    return data;
+  }
+
   void PlayState::HandMapToCompletedScreen()
   {
     mMapCompleted = true;
@@ -418,34 +444,10 @@ namespace Vellmarch
     mHelp->DropHint();
     const std::uint32_t moves = mMap->GetPlayer()->GetMoves();
     const std::uint32_t pushes = mMap->GetPlayer()->GetPushes();
-    std::string text = "{ \"MapID\": \"" + std::to_string(mCurrentMapID) + "\", \"Moves\": \"" +
-                       std::to_string(moves) + "\", \"Pushes\": \"" + std::to_string(pushes) + "\"";
-    const std::string key = CurrentMapKey();
-    if (!key.empty())
-    {
-      const bool newBest = mBests->Record(key, moves, pushes);
-      const MapBests::Best best = *mBests->Find(key);
-      text += ", \"BestMoves\": \"" + std::to_string(best.moves) + "\", \"BestPushes\": \"" +
-              std::to_string(best.pushes) + "\", \"NewBest\": \"" + (newBest ? "true" : "false") + "\"";
-      if (const auto par = mPars->Find(key))
-        text += ", \"Par\": \"" + std::to_string(*par) + "\"";
-    }
-    if (!mCustomLevel && mCurrentMapID >= mNumberOfMaps)
-      text += ", \"LastMap\": \"true\"";
-    text += " }";
+    const std::optional<CompletionBests> bests = RecordBests(moves, pushes);
     // Written now, so no way out of the game from here on loses the solved map.
-    if (!mCustomLevel)
-      SaveGameFiles::WriteOnGameEnd(Progress());
-    kelJSON::kelJSONStream stream;
-    kelJSON::kelJSONData data;
-    if (!stream.Tokenization(text) || !stream.ParseJSONContents(data))
-      throw std::runtime_error("State data could not be deserialized!");
-    if (mCustomLevel)
-      data.insert("LevelName", std::make_shared<kelJSON::kelJSONData>(
-                                 kelJSON::kelJSONDataType::String, std::in_place_index<kelJSON::kelJSONValueIndex::Text>,
-                                 Utils::LiteralText(Utils::UTF8ToLatin9(mCustomLevelName))));
-    RequestStateCreation(StateTypes::MapCompleted, data);
-    SDL_ShowCursor();
+    SaveProgress();
+    RequestStateCreation(StateTypes::MapCompleted, CompletedScreenData(moves, pushes, bests));
   }
 
   bool PlayState::Update(const unsigned long long& delta)
@@ -461,7 +463,6 @@ namespace Vellmarch
         ShowPlan(false);
         mGameOverRequested = true;
         RequestStateCreation(StateTypes::GameOver);
-        SDL_ShowCursor();
       }
       return true;
     }

@@ -9,6 +9,7 @@
 #include "core/State.h"
 #include "kelJSON/kelJSONData.h"
 #include "states/PlayShortcuts.h"
+#include "world/records/MapBests.h"
 #include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_timer.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,6 @@ namespace Vellmarch
   class Map;
   class DeadBlockWarning;
   class HintSearch;
-  class MapBests;
   class MapManager;
   class MoveHistory;
   class ParTable;
@@ -92,7 +93,23 @@ namespace Vellmarch
     void LoadCustomMap(const unsigned long long& elapsed);
     // Counters at zero and the game music, for every map start.
     void StartMap();
+    // The map is solved: its bests recorded, the game saved, the completed screen asked for.
     void HandMapToCompletedScreen();
+    // A solved map's bests after this completion, and its par; none for a map without a key.
+    struct CompletionBests
+    {
+      MapBests::Best best;
+      bool newBest = false;
+      std::optional<std::uint32_t> par;
+    };
+    std::optional<CompletionBests> RecordBests(std::uint32_t moves, std::uint32_t pushes);
+    // The save game and the highscore as the game stands; a custom level keeps neither.
+    void SaveProgress() const;
+    // What the completed screen shows, every value as text.
+    kelJSON::kelJSONData CompletedScreenData(std::uint32_t moves, std::uint32_t pushes,
+                                             const std::optional<CompletionBests>& bests) const;
+    // A key press or button press: Escape and East, a shortcut, or a player action.
+    void HandlePress(const SDL_Event& event);
     // Undo, redo, hint and screenshot: the fixed keys beside the player actions.
     void HandleShortcut(PlayShortcut shortcut);
     // The start values of a surface program for a map frame.

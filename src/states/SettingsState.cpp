@@ -9,7 +9,6 @@
 #include "text/Font.h"
 #include "text/FontManager.h"
 
-#include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
 #include <stdexcept>
@@ -35,27 +34,20 @@ namespace Vellmarch
     }
   }
 
-  SettingsState::SettingsState(StateManager* stateManager, StateContext* context) : State(stateManager, context)
+  SettingsState::SettingsState(StateManager* stateManager, StateContext* context) : MenuScreen(stateManager, context)
   {
     mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
     mQuadMesh.CreateQuadMesh(true);
     mGUI = std::make_unique<GUI>();
-    if (!mGUI->Init(mContext, MenuFile))
+    if (!mGUI->Init(MenuFile))
       throw std::runtime_error("Settings menu definition file could not be loaded!");
     mNavigator = std::make_unique<MenuNavigator>(mContext, *mGUI);
-    SDL_ShowCursor();
   }
 
   SettingsState::~SettingsState() = default;
 
-  bool SettingsState::HandleEvents(const SDL_Event& event)
+  bool SettingsState::HandleInput(const SDL_Event& event)
   {
-    if (MenuPointer::IsPointerEvent(event))
-    {
-      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
-        HandleEvents(key);
-      return false;
-    }
     const MenuNavigator::Request request = mNavigator->HandleMenuEvent(event);
     if (request == MenuNavigator::Request::Back)
       RequestStateRemoval();
@@ -92,7 +84,6 @@ namespace Vellmarch
 
   bool SettingsState::Update(const unsigned long long&)
   {
-    SDL_ShowCursor();
     return true;
   }
 
@@ -104,7 +95,7 @@ namespace Vellmarch
     glDisable(GL_DEPTH_TEST);
     mPointer.Clear();
     MenuDrawing::RenderButtonList(*mContext, *mGUI, font, Section, Spacing, &mPointer);
-    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "SettingsMenuScreenHelp", 1.5f);
+    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "SettingsMenuScreenHelp", 1.5f, &mPointer);
     glEnable(GL_DEPTH_TEST);
   }
 

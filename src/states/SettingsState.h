@@ -3,11 +3,10 @@
 // that name on to the audio menu, so music switched back on there is the same music.
 #pragma once
 
-#include "core/State.h"
 #include "gui/GUI.h"
 #include "gui/MenuNavigator.h"
-#include "gui/MenuPointer.h"
 #include "render/Mesh.h"
+#include "states/MenuScreen.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +15,7 @@ namespace Vellmarch
 {
   class Program;
 
-  class SettingsState : public State
+  class SettingsState : public MenuScreen
   {
   public:
     static const std::string MenuFile;
@@ -24,7 +23,7 @@ namespace Vellmarch
     SettingsState(StateManager* stateManager, StateContext* context);
     ~SettingsState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
+    bool HandleInput(const SDL_Event& event) override;
     bool Update(const unsigned long long& delta) override;
     void Render() override;
     // Data, when given, names the music that is playing: {"MusicFileName": name}.
@@ -33,12 +32,11 @@ namespace Vellmarch
 
     const GUI& GetGUI() const { return *mGUI; }
     const MenuNavigator& GetNavigator() const { return *mNavigator; }
-    // Where the items were drawn last, for the mouse.
-    const MenuPointer& GetPointer() const { return mPointer; }
     const std::string& GetMusicFileName() const { return mMusicFileName; }
     bool IsVisible() const { return mIsVisible; }
 
   private:
+    MenuNavigator* PointedMenu() override { return mNavigator.get(); }
     // The items, by their position in the menu file.
     enum class Item : int
     {
@@ -52,7 +50,6 @@ namespace Vellmarch
     Mesh mQuadMesh;
     std::unique_ptr<GUI> mGUI;
     std::unique_ptr<MenuNavigator> mNavigator;
-    MenuPointer mPointer;
     std::string mMusicFileName;
     bool mIsVisible = true;
   };

@@ -16,7 +16,6 @@
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
 
-#include <SDL3/SDL_mouse.h>
 #include <glad/gl.h>
 
 #include <algorithm>
@@ -56,17 +55,12 @@ namespace Vellmarch
 
   VideoSettingsState::VideoSettingsState(StateManager* stateManager, StateContext* context,
                                          DisplayModeQuery displayModeQuery)
-    : State(stateManager, context), mDisplayModeQuery(std::move(displayModeQuery))
+    : SettingsPage(stateManager, context, MenuFile, "Video settings", "VideoSettingsMenuScreenHelp"),
+      mDisplayModeQuery(std::move(displayModeQuery))
   {
     ResourceManager& resources = *mContext->resourceManager;
     mCheckboxTexture = resources.GetResource<TextureHandle>(ResourceType::TextureArray, "MenuCheckbox");
     mArrowsTexture = resources.GetResource<TextureHandle>(ResourceType::TextureArray, "MenuArrows");
-    mProgram = Program::LoadFromFile("data/shaders/main.vert", "data/shaders/main.frag");
-    mQuadMesh.CreateQuadMesh(true);
-
-    mGUI = std::make_unique<GUI>();
-    if (!mGUI->Init(mContext, MenuFile))
-      throw std::runtime_error("Video settings menu definition file could not be loaded!");
     const auto refreshRateWidget = std::find_if(mGUI->mWidgets.begin(), mGUI->mWidgets.end(),
                                                 [](const auto& widget) { return widget->id == "RefreshRate"; });
     if (refreshRateWidget == mGUI->mWidgets.end())
@@ -76,7 +70,6 @@ namespace Vellmarch
     (*refreshRateWidget)->isDisabled = mEditedVSync;
     // The first enabled widget is known only once vertical sync has greyed out its row.
     mNavigator = std::make_unique<MenuNavigator>(mContext, *mGUI);
-    SDL_ShowCursor();
   }
 
   VideoSettingsState::~VideoSettingsState() = default;
@@ -146,14 +139,8 @@ namespace Vellmarch
     }
   }
 
-  bool VideoSettingsState::HandleEvents(const SDL_Event& event)
+  bool VideoSettingsState::HandleInput(const SDL_Event& event)
   {
-    if (MenuPointer::IsPointerEvent(event))
-    {
-      for (const SDL_Event& key : mPointer.Translate(event, *mNavigator).keys)
-        HandleEvents(key);
-      return false;
-    }
     if (mNavigator->HandleMenuEvent(event) == MenuNavigator::Request::Back)
       RequestStateRemoval();
 
@@ -285,28 +272,19 @@ namespace Vellmarch
                                 settings.refreshRate, settings.fullscreenMode);
   }
 
-  bool VideoSettingsState::Update(const unsigned long long&)
-  {
-    SDL_ShowCursor();
-    return true;
-  }
-
   void VideoSettingsState::Render()
   {
-    Font& font = *mContext->fontManager->GetFont(MenuDrawing::FontSize);
-    const LocalizationManager& texts = *mContext->localizationManager;
-    const float width = static_cast<float>(mContext->framework->mWindowWidth);
-    const float height = static_cast<float>(mContext->framework->mWindowHeight);
-    const float blankHeight = static_cast<float>(font.GetTextHeight(" "));
-    const SettingsRows::Painter painter{*mContext, *mProgram, mQuadMesh, font};
-    glDisable(GL_DEPTH_TEST);
-    mPointer.Clear();
+    const Frame frame = BeginFrame();
+    Font& font = frame.font;
+    const LocalizationManager& texts = frame.texts;
+    const float height = frame.height;
+    const float blankHeight = frame.lineHeight;
+    const SettingsRows::Painter& painter = frame.painter;
 
     const float rowsHeight = static_cast<float>(mGUI->mWidgets.size()) *
                              (Utils::ScaleSize(static_cast<float>(mArrowsTexture->mHeight), height) + blankHeight);
     float y = std::floor((height - (rowsHeight + blankHeight) * 0.5f) * 0.5f);
-    font.RenderText(texts.GetString(Section, "Title"), Font::HorizontalAlignment::Center, Font::VerticalAlignment::None,
-                    glm::vec3(0.0f, y - blankHeight, 0.0f), width, height, MenuDrawing::TitleColor, true);
+    RenderTitle(frame, Section, y - blankHeight);
 
     const float textOffset = Utils::ScaleSize(7.0f, height);
     // Pictures sit on the middle of the letters, which stand above the baseline.
@@ -349,7 +327,6 @@ namespace Vellmarch
       }
     }
 
-    GUI::RenderScreenHelperText(mContext, mProgram.get(), &mQuadMesh, &font, "VideoSettingsMenuScreenHelp", 1.5f);
-    glEnable(GL_DEPTH_TEST);
+    EndFrame(frame);
   }
 }

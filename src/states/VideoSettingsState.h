@@ -3,11 +3,7 @@
 // frame counter. "OK" stores, writes and applies them; "Cancel" undoes the preview.
 #pragma once
 
-#include "core/State.h"
-#include "gui/GUI.h"
-#include "gui/MenuNavigator.h"
-#include "gui/MenuPointer.h"
-#include "render/Mesh.h"
+#include "states/SettingsPage.h"
 #include "states/DisplayModeChoice.h"
 
 #include <SDL3/SDL_video.h>
@@ -18,10 +14,9 @@
 
 namespace Vellmarch
 {
-  class Program;
   class TextureHandle;
 
-  class VideoSettingsState : public State
+  class VideoSettingsState : public SettingsPage
   {
   public:
     static const std::string MenuFile;
@@ -31,18 +26,13 @@ namespace Vellmarch
                        DisplayModeQuery displayModeQuery = QueryDisplayModes);
     ~VideoSettingsState() override;
 
-    bool HandleEvents(const SDL_Event& event) override;
-    bool Update(const unsigned long long& delta) override;
+    bool HandleInput(const SDL_Event& event) override;
     void Render() override;
 
     // Rebuilds the offered modes and rates, the two indices and the three texts; without
     // keepEdited the edited values are first taken from the settings.
     void GetVideoSettingLists(bool keepEdited);
 
-    const GUI& GetGUI() const { return *mGUI; }
-    const MenuNavigator& GetNavigator() const { return *mNavigator; }
-    // Where the items were drawn last, for the mouse.
-    const MenuPointer& GetPointer() const { return mPointer; }
     const std::vector<SDL_DisplayMode>& GetDisplayModes() const { return mDisplayModes; }
     const std::vector<int>& GetRefreshRates() const { return mRefreshRates; }
     const std::string& GetResolutionText() const { return mResolutionText; }
@@ -78,11 +68,6 @@ namespace Vellmarch
 
     std::vector<SDL_DisplayMode> mDisplayModes;
     std::vector<int> mRefreshRates;
-    std::unique_ptr<GUI> mGUI;
-    std::unique_ptr<MenuNavigator> mNavigator;
-    MenuPointer mPointer;
-    std::unique_ptr<Program> mProgram;
-    Mesh mQuadMesh;
     TextureHandle* mCheckboxTexture = nullptr;
     TextureHandle* mArrowsTexture = nullptr;
     std::string mResolutionText;

@@ -1,7 +1,5 @@
 // Reading menu definition and modal dialog files: the widgets, the generated key rows, the
-// enable conditions, and every error with its exact message.
-#include "core/StateContext.h"
-#include "framework/Framework.h"
+// enable conditions the reading screen supplies, and every error with its exact message.
 #include "gui/GUI.h"
 #include "kelJSON/ExpectThrowMessage.h"
 #include "support/TempDirectory.h"
@@ -20,10 +18,10 @@ namespace
   {
   protected:
     // Reads the menu text in the test's folder.
-    bool Read(const std::string& text)
+    bool Read(const std::string& text, const GUI::EnableConditions& conditions = {})
     {
       folder.Write("menu.json", text);
-      return gui.Init(nullptr, "menu.json");
+      return gui.Init("menu.json", conditions);
     }
 
     std::vector<GUI::ModalDialog> ReadDialogs(const std::string& text)
@@ -111,74 +109,49 @@ TEST_F(MenuFileTest, WrongFilesThrowWithTheirMessages)
       {R"([{"ID": "A", "Type": "KeyBtnSelection", "LabelID": "L", "TotalNumberOfSelections": 2}])",
        std::string(MenuPrefix) + "stoi"},
       {R"([])", "All widgets are disabled which is not allowed! At least one widget must be enabled!"},
-      {R"([{"ID": "A", "Type": "Button", "LabelID": "L", "EnableCondition": "ContinueGame"}])",
-       "All widgets are disabled which is not allowed! At least one widget must be enabled!"},
   };
   for (const auto& entry : cases)
   {
     SCOPED_TRACE(entry.text);
     EXPECT_THROW_MESSAGE(Read(entry.text), std::exception, entry.message);
   }
+  // A condition the screen does not supply, and one that disables the only widget.
+  const char* const conditional = R"([{"ID": "A", "Type": "Button", "LabelID": "L", "EnableCondition": "ContinueGame"}])";
+  EXPECT_THROW_MESSAGE(Read(conditional, {{"Highscore", [] { return true; }}}), std::exception,
+                       std::string(MenuPrefix) + "Could not find given condition: ContinueGame");
+  EXPECT_THROW_MESSAGE(Read(conditional, {{"ContinueGame", [] { return false; }}}), std::exception,
+                       "All widgets are disabled which is not allowed! At least one widget must be enabled!");
 }
 
 TEST_F(MenuFileTest, UnreadableFileAnswersFalseWithNoWidgets)
 {
   ASSERT_TRUE(Read(R"([{"ID": "A", "Type": "Button", "LabelID": "L"}])"));
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(gui.Init(nullptr, "missing.json"));
+  EXPECT_FALSE(gui.Init("missing.json"));
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(gui.mWidgets.empty());
 }
 
-TEST_F(MenuFileTest, SaveAndHighscoreConditionsNeedTheirFileAndCreateTheirFolder)
+TEST_F(MenuFileTest, ConditionsAreAskedWhenTheMenuIsReadAndNothingIsMade)
 {
   const std::string menu = R"([{"ID": "New", "Type": "Button", "LabelID": "N"},
                                {"ID": "Continue", "Type": "Button", "LabelID": "C", "EnableCondition": "ContinueGame"},
-                               {"ID": "High", "Type": "Button", "LabelID": "H", "EnableCondition": "Highscore"}])";
-  ASSERT_TRUE(Read(menu));
+                               {"ID": "Pad", "Type": "Button", "LabelID": "P", "EnableCondition": "Gamepad"}])";
+  bool saved = false;
+  int asked = 0;
+  const GUI::EnableConditions conditions = {{"ContinueGame", [&] { ++asked; return saved; }},
+                                            {"Gamepad", [] { return true; }},
+                                            {"Unused", [] { return false; }}};
+  ASSERT_TRUE(Read(menu, conditions));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(gui.mWidgets[0]->isDisabled);
   EXPECT_TRUE(gui.mWidgets[1]->isDisabled);
-  EXPECT_TRUE(gui.mWidgets[2]->isDisabled);
-  EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "save"));
-  EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "high"));
-
-  // Something else in the folder, or a folder under the file's name, is not a save game.
-  folder.Write("save/other.bin", "x");
-  std::filesystem::create_directory(folder.Path() / "high/score.vlmhs");
-  ASSERT_TRUE(Read(menu));
-  EXPECT_TRUE(gui.mWidgets[1]->isDisabled);
-  EXPECT_TRUE(gui.mWidgets[2]->isDisabled);
-
-  folder.Write("save/game.vlms", "contents are not read");
-  std::filesystem::remove(folder.Path() / "high/score.vlmhs");
-  folder.Write("high/score.vlmhs", "");
-  ASSERT_TRUE(Read(menu));
-  EXPECT_FALSE(gui.mWidgets[1]->isDisabled);
   EXPECT_FALSE(gui.mWidgets[2]->isDisabled);
-}
-
-TEST_F(MenuFileTest, AFileWhereTheSaveFolderBelongsIsReported)
-{
-  folder.Write("save", "not a folder");
-  EXPECT_THROW_MESSAGE(
-      Read(R"([{"ID": "Continue", "Type": "Button", "LabelID": "C", "EnableCondition": "ContinueGame"}])"),
-      std::exception, std::string(MenuPrefix) + "Could not create \"save\" folder!");
-}
-
-TEST_F(MenuFileTest, GamepadConditionFollowsTheFramework)
-{
-  const std::string menu = R"([{"ID": "A", "Type": "Button", "LabelID": "L"},
-                               {"ID": "B", "Type": "Button", "LabelID": "L", "EnableCondition": "GameControllerAvailable"}])";
-  ASSERT_TRUE(Read(menu));
-  EXPECT_TRUE(gui.mWidgets[1]->isDisabled);
-
-  Framework framework;
-  StateContext context;
-  context.framework = &framework;
-  ASSERT_TRUE(gui.Init(&context, "menu.json"));
-  EXPECT_TRUE(gui.mWidgets[1]->isDisabled);
-  framework.mHasGameControllers = true;
-  ASSERT_TRUE(gui.Init(&context, "menu.json"));
+  saved = true;
+  EXPECT_TRUE(gui.mWidgets[1]->isDisabled) << "a widget keeps the answer of its reading";
+  ASSERT_TRUE(Read(menu, conditions));
   EXPECT_FALSE(gui.mWidgets[1]->isDisabled);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "only the menu file";
 }
 
 TEST_F(MenuFileTest, ModalDialogsReadInFileOrder)

@@ -41,7 +41,7 @@ namespace
     {
       std::filesystem::create_directories("save");
       std::filesystem::create_directories("high");
-      SaveGameFiles::WriteOnGameEnd({3, escapedName, 40, 12, 0, 0, false});
+      SaveGameFiles::WriteProgress({3, escapedName, 40, 12, 0, 0, false});
     }
 
     void StartMenu()

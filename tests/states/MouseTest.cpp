@@ -54,8 +54,12 @@ TEST_F(MouseTest, ThePointerWalksTheMainMenuAndAClickOpensTheSettings)
   MainMenuState& menu = Newest<MainMenuState>();
   services.Render();
   const auto& widgets = menu.GetGUI().mWidgets;
-  ASSERT_EQ(menu.GetPointer().GetAreas().size(), widgets.size()) << "one area per button";
+  std::vector<MenuPointer::Area> buttons;
   for (const auto& area : menu.GetPointer().GetAreas())
+    if (area.part == MenuPointer::Part::Item)
+      buttons.push_back(area);
+  ASSERT_EQ(buttons.size(), widgets.size()) << "one area per button";
+  for (const auto& area : buttons)
   {
     SCOPED_TRACE(area.item);
     const int before = menu.GetNavigator().GetCurrentMenuItem();

@@ -9,6 +9,7 @@
 
 #include <SDL3/SDL_keyboard.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -130,7 +131,7 @@ TEST(NewGameNameTest, TheFieldOffersTheNameOfTheLastGame)
     const char* offered;
   } cases[] = {
       {"no files", [] {}, ""},
-      {"a save game", [&] { SaveGameFiles::WriteOnGameEnd(progress("Zo\\u00eb")); }, "Zo\xEB"},
+      {"a save game", [&] { SaveGameFiles::WriteProgress(progress("Zo\\u00eb")); }, "Zo\xEB"},
       {"only a highscore",
        [&] { SaveGameFiles::WriteDocument(SaveGameFiles::HighscorePath(), SaveGameFiles::HighscoreDocument(progress("Kim"))); },
        "Kim"},
@@ -138,10 +139,11 @@ TEST(NewGameNameTest, TheFieldOffersTheNameOfTheLastGame)
        [&]
        {
          SaveGameFiles::WriteDocument(SaveGameFiles::HighscorePath(), SaveGameFiles::HighscoreDocument(progress("Kim")));
+         std::filesystem::create_directories(Utils::SaveGameFilePath);
          std::ofstream(SaveGameFiles::SaveGamePath(), std::ios::binary) << "garbage";
        },
        "Kim"},
-      {"a name too long for the field", [&] { SaveGameFiles::WriteOnGameEnd(progress("Abcdefghijklmnopqrstuvwxyz")); },
+      {"a name too long for the field", [&] { SaveGameFiles::WriteProgress(progress("Abcdefghijklmnopqrstuvwxyz")); },
        "Abcdefghijklmnopqr"},
   };
   for (const auto& entry : cases)
@@ -149,8 +151,6 @@ TEST(NewGameNameTest, TheFieldOffersTheNameOfTheLastGame)
     SCOPED_TRACE(entry.name);
     StandInLog log;
     GameServices services{1280, 720, RecordingFactory(log)};
-    SaveGameFiles::FolderHoldsFile(Utils::SaveGameFilePath, Utils::SaveGameFileName);
-    SaveGameFiles::FolderHoldsFile(Utils::HighscoreFilePath, Utils::HighscoreFileName);
     entry.write();
     services.Start(StateTypes::MainMenu);
     services.KeyDown(SDL_SCANCODE_RETURN);

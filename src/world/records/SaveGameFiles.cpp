@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -103,19 +104,16 @@ namespace Vellmarch::SaveGameFiles
     return FileLocations::PlayerPath(Utils::HighscoreFilePath + "/" + Utils::HighscoreFileName);
   }
 
-  bool FolderHoldsFile(const std::string& folder, const std::string& fileName)
+  bool HasSaveGame()
   {
-    namespace fs = std::filesystem;
     std::error_code error;
-    if (!fs::is_directory(folder, error))
-    {
-      fs::create_directory(folder, error);
-      if (!fs::is_directory(folder, error))
-        throw std::runtime_error("Could not create \"" + folder + "\" folder!");
-    }
-    if (fs::is_empty(folder, error) || error)
-      return false;
-    return fs::is_regular_file(fs::path(folder) / fileName, error);
+    return std::filesystem::is_regular_file(SaveGamePath(), error);
+  }
+
+  bool HasHighscore()
+  {
+    std::error_code error;
+    return std::filesystem::is_regular_file(HighscorePath(), error);
   }
 
   kelJSONData SaveGameDocument(const GameProgress& progress)
@@ -145,15 +143,29 @@ namespace Vellmarch::SaveGameFiles
     return document;
   }
 
-  void WriteOnGameEnd(const GameProgress& progress)
+  void WriteProgress(const GameProgress& progress)
   {
-    Silently([&] { WriteDocument(SaveGamePath(), SaveGameDocument(progress)); });
+    const auto write = [](const std::string& path, const kelJSONData& document)
+    {
+      if (!WriteDocument(path, document))
+        std::cerr << "Could not write \"" << path << "\": the previous file is kept." << std::endl;
+    };
+    Silently([&] { write(SaveGamePath(), SaveGameDocument(progress)); });
     if (progress.totalMoves != 0 && progress.totalPushes != 0)
-      Silently([&] { WriteDocument(HighscorePath(), HighscoreDocument(progress)); });
+      Silently([&] { write(HighscorePath(), HighscoreDocument(progress)); });
   }
 
   bool WriteDocument(const std::string& path, const kelJSONData& document)
   {
+    // The folder is made by the first write, never by a look for the file.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+    {
+      std::filesystem::create_directories(folder, error);
+      if (!std::filesystem::is_directory(folder, error))
+        return false;
+    }
     const kelJSON::kelJSONBytes bytes = BSONFileBytes(document);
     const std::string temporaryPath = path + ".tmp";
     const int descriptor = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

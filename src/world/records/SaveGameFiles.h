@@ -39,20 +39,22 @@ namespace Vellmarch
     std::string SaveGamePath();
     std::string HighscorePath();
 
-    // Creates the folder if it is missing (throws if it cannot) and answers whether it
-    // holds the file as a regular file. The file is not read.
-    bool FolderHoldsFile(const std::string& folder, const std::string& fileName);
+    // Whether the file is there as a regular file; it is not read, and nothing is created.
+    bool HasSaveGame();
+    bool HasHighscore();
 
     kelJSON::kelJSONData SaveGameDocument(const GameProgress& progress);
     kelJSON::kelJSONData HighscoreDocument(const GameProgress& progress);
 
-    // The save game always; the highscore once a map with moves and pushes was completed.
-    // Written when a map is completed and again when the game ends. Failures are dropped:
-    // the game goes on and the previous files stay as they were.
-    void WriteOnGameEnd(const GameProgress& progress);
+    // Keeps where the game stands: the save game always, the highscore once a map with moves
+    // and pushes was completed. The play state writes it when a map is completed and again
+    // when it ends. A failure is told on the error output and the game goes on; the previous
+    // files stay as they were.
+    void WriteProgress(const GameProgress& progress);
 
     // Writes the document as BSON next to the path, flushes it to the disk and renames it
-    // over the path, so a failed write never leaves a damaged file. False on failure.
+    // over the path, so a failed write never leaves a damaged file. The path's folder is
+    // made when it is missing. False on failure.
     bool WriteDocument(const std::string& path, const kelJSON::kelJSONData& document);
 
     // Throw "Save game data could not be deserialized!" when the file is missing or not BSON.

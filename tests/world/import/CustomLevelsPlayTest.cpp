@@ -59,7 +59,7 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
   // A game in progress and a highscore, which custom levels must leave as they are.
   std::filesystem::create_directories(folder / "save");
   std::filesystem::create_directories(folder / "high");
-  SaveGameFiles::WriteOnGameEnd({3, "Ann", 40, 12, 0, 0, false});
+  SaveGameFiles::WriteProgress({3, "Ann", 40, 12, 0, 0, false});
   const std::string save = ReadWhole(folder / "save" / "game.vlms");
   const std::string high = ReadWhole(folder / "high" / "score.vlmhs");
 

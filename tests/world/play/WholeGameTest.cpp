@@ -190,3 +190,49 @@ TEST_F(WholeGameTest, TheCreditsRiseOverABlackWindow)
   services.Manager().Update(8 * SDL_GetPerformanceFrequency());
   EXPECT_TRUE(SaveScreenshot("credits"));
 }
+
+TEST_F(WholeGameTest, QuittingOnTheLastMapsCompletedScreenKeepsTheFinishedGame)
+{
+  const MapSolution first = Solve(1);
+  const MapSolution second = Solve(2);
+  StartNewGame({"Kim"});
+  CompleteMap(first);
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  ASSERT_EQ(Play().GetCurrentMapID(), NumberOfMaps);
+  EXPECT_EQ(Top<MapCompletedState>().GetHelperID(), "MapCompletedScreenHelp");
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  CompleteMap(second);
+  EXPECT_EQ(Top<MapCompletedState>().GetHelperID(), "LastMapCompletedScreenHelp");
+
+  // The window is closed on the completed screen: the stack goes as it does when the game quits.
+  services.Manager().RequestStatePurge();
+  services.Manager().ProcessPendingStateRequests();
+  ASSERT_EQ(Find<PlayState>(), nullptr);
+
+  // The save game stands at the start of the last map, the highscore holds the whole game,
+  // exactly as after the game-over screen.
+  const std::uint32_t moves = first.moves + second.moves;
+  const std::uint32_t pushes = first.pushes + second.pushes;
+  EXPECT_EQ(ReadBSONWithPython("save/game.vlms"), "MapID=i64:2;PlayerName=str:Kim;State=str:ContinueGame;TotalMoves=i64:" +
+                                                  std::to_string(first.moves) +
+                                                  ";TotalPushes=i64:" + std::to_string(first.pushes));
+  EXPECT_EQ(ReadBSONWithPython("high/score.vlmhs"), "Highscore=u64:" + std::to_string(2 + moves + pushes) +
+                                                    ";MapID=u64:2;PlayerName=str:Kim;TotalMoves=u64:" +
+                                                    std::to_string(moves) + ";TotalPushes=u64:" +
+                                                    std::to_string(pushes));
+
+  // Started again, Continue plays the last map from its start with the first map's totals.
+  services.Start(StateTypes::MainMenu);
+  MainMenuState& menu = Top<MainMenuState>();
+  EXPECT_FALSE(menu.GetGUI().mWidgets[1]->isDisabled) << "Continue";
+  EXPECT_FALSE(menu.GetGUI().mWidgets[HighscoreItem]->isDisabled) << "Highscore";
+  ASSERT_TRUE(RepeatUntil([&] { return menu.GetNavigator().GetCurrentMenuItem() == 1; },
+                          [&] { services.KeyDown(SDL_SCANCODE_DOWN); }, 16));
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  ASSERT_EQ(Play().GetCurrentMapID(), 2u);
+  EXPECT_FALSE(Play().IsGameCompleted());
+  EXPECT_EQ(Play().GetTotalMoves(), first.moves);
+  EXPECT_EQ(Play().GetTotalPushes(), first.pushes);
+  EXPECT_EQ(CurrentMap().GetPlayer()->GetMoves(), 0u);
+  EXPECT_FALSE(CurrentMap().MapCompleted());
+}

@@ -68,14 +68,14 @@ TEST_F(SaveGameFilesTest, GameEndWritesSaveAndHighscoreAsTheRulesSay)
   };
   for (const auto& entry : cases)
   {
-    SaveGameFiles::WriteOnGameEnd(entry.progress);
+    SaveGameFiles::WriteProgress(entry.progress);
     EXPECT_EQ(ReadBSONWithPython("save/game.vlms"), entry.save);
     EXPECT_EQ(ReadBSONWithPython("high/score.vlmhs"), entry.highscore);
   }
 
   // Left during map 1: a save, but the highscore of the earlier game stays.
   const std::string highscore = Contents("high/score.vlmhs");
-  SaveGameFiles::WriteOnGameEnd(Progress(1, 0, 0, 3, 1));
+  SaveGameFiles::WriteProgress(Progress(1, 0, 0, 3, 1));
   EXPECT_EQ(ReadBSONWithPython("save/game.vlms"),
             "MapID=i64:1;PlayerName=str:J\xC3\xBCrgen ^C;State=str:ContinueGame;TotalMoves=i64:0;TotalPushes=i64:0");
   EXPECT_EQ(Contents("high/score.vlmhs"), highscore);
@@ -95,7 +95,7 @@ TEST_F(SaveGameFilesTest, DocumentsUseTheirNumberKinds)
 TEST_F(SaveGameFilesTest, FilesReadBackAsTheyWereWritten)
 {
   MakeFolders();
-  SaveGameFiles::WriteOnGameEnd(Progress(4, 70, 21, 9, 3));
+  SaveGameFiles::WriteProgress(Progress(4, 70, 21, 9, 3));
   const kelJSON::kelJSONData save = SaveGameFiles::ReadSaveGame();
   EXPECT_EQ(save["State"].toString(), "ContinueGame");
   EXPECT_EQ(save["MapID"].toString(), "4");
@@ -140,7 +140,7 @@ TEST_F(SaveGameFilesTest, BrokenFilesEndWithTheirMessages)
 TEST_F(SaveGameFilesTest, AFailedWriteKeepsThePreviousFile)
 {
   MakeFolders();
-  SaveGameFiles::WriteOnGameEnd(Progress(2, 10, 4));
+  SaveGameFiles::WriteProgress(Progress(2, 10, 4));
   const std::string save = Contents("save/game.vlms");
   const std::string highscore = Contents("high/score.vlmhs");
   ASSERT_FALSE(save.empty());
@@ -149,7 +149,7 @@ TEST_F(SaveGameFilesTest, AFailedWriteKeepsThePreviousFile)
   fs::create_directory("save/game.vlms.tmp");
   fs::create_directory("high/score.vlmhs.tmp");
   EXPECT_FALSE(SaveGameFiles::WriteDocument("save/game.vlms", SaveGameFiles::SaveGameDocument(Progress(5, 1, 1))));
-  SaveGameFiles::WriteOnGameEnd(Progress(7, 99, 99));
+  SaveGameFiles::WriteProgress(Progress(7, 99, 99));
   EXPECT_EQ(Contents("save/game.vlms"), save);
   EXPECT_EQ(Contents("high/score.vlmhs"), highscore);
   fs::remove("save/game.vlms.tmp");
@@ -177,20 +177,45 @@ TEST_F(SaveGameFilesTest, AFailedWriteKeepsThePreviousFile)
   EXPECT_TRUE(fs::is_directory("save/game.vlms"));
   EXPECT_FALSE(fs::exists("save/game.vlms.tmp"));
 
-  // Without the folders nothing is written and nothing is reported.
+  // A file where the save folder belongs: the write fails with a message and the game goes on.
+  fs::remove_all("save");
+  folder.Write("save", "not a folder");
+  testing::internal::CaptureStderr();
+  SaveGameFiles::WriteProgress(Progress(2, 10, 4));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not write \"save/game.vlms\""), std::string::npos);
+  EXPECT_FALSE(SaveGameFiles::HasSaveGame());
+  EXPECT_EQ(Contents("save"), "not a folder");
+}
+
+TEST_F(SaveGameFilesTest, LookingForTheFilesMakesNothingAndTheFirstWriteMakesTheFolders)
+{
+  EXPECT_FALSE(SaveGameFiles::HasSaveGame());
+  EXPECT_FALSE(SaveGameFiles::HasHighscore());
+  EXPECT_FALSE(fs::exists("save"));
+  EXPECT_FALSE(fs::exists("high"));
+
+  // Something else in the folder, or a folder under the file's name, is not a save game.
+  folder.Write("save/other.bin", "x");
+  fs::create_directories("high/score.vlmhs");
+  EXPECT_FALSE(SaveGameFiles::HasSaveGame());
+  EXPECT_FALSE(SaveGameFiles::HasHighscore());
   fs::remove_all("save");
   fs::remove_all("high");
-  testing::internal::CaptureStdout();
-  SaveGameFiles::WriteOnGameEnd(Progress(2, 10, 4));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_FALSE(fs::exists("save"));
+
+  // A game without a push yet keeps no highscore.
+  SaveGameFiles::WriteProgress(Progress(1, 0, 0));
+  EXPECT_TRUE(SaveGameFiles::HasSaveGame());
+  EXPECT_FALSE(SaveGameFiles::HasHighscore());
+  SaveGameFiles::WriteProgress(Progress(2, 10, 4));
+  EXPECT_TRUE(SaveGameFiles::HasHighscore());
+  EXPECT_EQ(SaveGameFiles::ReadSaveGame()["MapID"].toString(), "2");
 }
 
 TEST_F(SaveGameFilesTest, ASuccessfulWriteReplacesTheFileWhole)
 {
   MakeFolders();
-  SaveGameFiles::WriteOnGameEnd(Progress(9, 500, 200));
-  SaveGameFiles::WriteOnGameEnd(Progress(2, 10, 4));
+  SaveGameFiles::WriteProgress(Progress(9, 500, 200));
+  SaveGameFiles::WriteProgress(Progress(2, 10, 4));
   EXPECT_EQ(SaveGameFiles::ReadSaveGame()["MapID"].toString(), "2");
   EXPECT_EQ(SaveGameFiles::ReadHighscore().totalMoves, "10");
   EXPECT_EQ(std::distance(fs::directory_iterator("save"), fs::directory_iterator()), 1);
