@@ -52,6 +52,7 @@ namespace Vellmarch::Test
       void Render() override { mInner->Render(); }
       void Enter(std::optional<kelJSON::kelJSONData> data) override { mInner->Enter(std::move(data)); }
       void Leave(bool removed) override { mInner->Leave(removed); }
+      bool WantsPointer() const override { return mInner->WantsPointer(); }
 
     private:
       std::unique_ptr<State> mInner;

@@ -197,10 +197,9 @@ TEST_F(WholeGameTest, QuittingOnTheLastMapsCompletedScreenKeepsTheFinishedGame)
   const MapSolution second = Solve(2);
   StartNewGame({"Kim"});
   CompleteMap(first);
-  services.KeyDown(SDL_SCANCODE_RETURN);
-  ASSERT_EQ(Play().GetCurrentMapID(), NumberOfMaps);
   EXPECT_EQ(Top<MapCompletedState>().GetHelperID(), "MapCompletedScreenHelp");
   services.KeyDown(SDL_SCANCODE_RETURN);
+  ASSERT_EQ(Play().GetCurrentMapID(), NumberOfMaps);
   CompleteMap(second);
   EXPECT_EQ(Top<MapCompletedState>().GetHelperID(), "LastMapCompletedScreenHelp");
 
