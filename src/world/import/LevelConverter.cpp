@@ -217,9 +217,9 @@ namespace Vellmarch
             for (const Rules::Direction side : Rules::kClockwise)
             {
               const Rules::Step step = Rules::StepOf(side);
-              const LevelCell next{cell.x + step.dx, cell.y + step.dy};
-              if (shape.IsInside(next))
-                sources.insert(next);
+              const LevelCell beside{cell.x + step.dx, cell.y + step.dy};
+              if (shape.IsInside(beside))
+                sources.insert(beside);
             }
           }
           // A sector already known to be seen needs no more sight lines.
