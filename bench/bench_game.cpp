@@ -23,10 +23,11 @@
 #include "text/Utils.h"
 #include "world/import/LevelConverter.h"
 #include "world/import/LevelStyle.h"
-#include "world/import/LevelText.h"
+#include "world/level/LevelText.h"
 #include "world/map/Map.h"
 #include "world/play/Player.h"
 #include "world/play/DeadBlockCheck.h"
+#include "world/play/HintSearch.h"
 #include "world/records/SaveGameFiles.h"
 #include "world/view/HUD.h"
 #include "world/view/PlanLayout.h"
@@ -35,7 +36,6 @@
 
 #include "world/rules/Board.h"
 #include "world/rules/Direction.h"
-#include "world/rules/Level.h"
 #include "world/solver/Solver.h"
 
 #include <SDL3/SDL.h>
@@ -196,23 +196,19 @@ namespace
   // The keys that play the solution from the level's start, one key a frame: quarter turns
   // towards each letter's direction, then a step forward. Facings as the player's camera
   // direction: 0 +z (south), 1 +x (east), 2 -z (north), 3 -x (west).
-  std::deque<SDL_Scancode> SolutionKeys(const Rules::Level& level, const std::string& solution)
+  std::deque<SDL_Scancode> SolutionKeys(const TextLevel& level, const std::string& solution)
   {
     const auto key = [](Utils::PlayerActionType action) {
       return static_cast<SDL_Scancode>(StateManager::mPlayerActions.at(action).key);
     };
-    const int startFacings[] = {2, 1, 0, 3}; // North, East, South, West
-    int facing = startFacings[static_cast<int>(level.facing)];
+    int facing = Rules::CameraOf(level.facing);
     std::deque<SDL_Scancode> keys;
     for (const char letter : solution)
     {
       const std::optional<Rules::Direction> direction = Rules::DirectionOfLetter(letter);
       if (!direction)
         continue;
-      const int wanted = *direction == Rules::Direction::Up     ? 2
-                         : *direction == Rules::Direction::Down ? 0
-                         : *direction == Rules::Direction::Left ? 3
-                                                                : 1;
+      const int wanted = Rules::CameraOf(*direction);
       const int turns = (wanted - facing + 4) % 4;
       if (turns == 3)
         keys.push_back(key(Utils::PlayerActionType::TurnRight));
@@ -243,7 +239,7 @@ namespace
     // Main menu: down to Continue, activate; the moves; confirm the completed map, which
     // adds its counts to the game's totals and loads the next map; then quit.
     std::deque<SDL_Scancode> keys{SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN};
-    const std::deque<SDL_Scancode> moves = SolutionKeys(Rules::LoadLevelFile(levelFile), solution);
+    const std::deque<SDL_Scancode> moves = SolutionKeys(LevelText::LoadSingle(levelFile), solution);
     keys.insert(keys.end(), moves.begin(), moves.end());
     keys.push_back(SDL_SCANCODE_RETURN);
     int frames = 0;
@@ -404,6 +400,17 @@ namespace
                  times.back());
   }
 
+  // The hint on a map with its time limit, as a player asks for it: how long until it
+  // answers, and whether it found a push.
+  void MeasureHint(const char* name, const Map& map)
+  {
+    const std::int64_t start = MonotonicNanoseconds();
+    const Hint hint = HintSearch(map).Wait();
+    std::fprintf(stderr, "%s.hint=%.1f\n%s.hintfound=%d\n", name,
+                 static_cast<double>(MonotonicNanoseconds() - start) / 1e6, name,
+                 hint.outcome == Hint::Outcome::Push ? 1 : 0);
+  }
+
   std::unique_ptr<Map> LoadShippedMap(StateContext& context, unsigned shippedID)
   {
     kelJSON::kelJSONData list;
@@ -443,6 +450,9 @@ namespace
     StateContext& context = game.Context();
     MeasureDeadBlockCheck("shipped", *LoadShippedMap(context, shippedID));
     MeasureDeadBlockCheck("maze", *LoadTextLevel(context, MazeLevel(100, 40), "maze"));
+    const std::unique_ptr<Map> room = LoadTextLevel(context, RoomLevel(TextLevel::MaxSide), "room");
+    MeasureDeadBlockCheck("room", *room);
+    MeasureHint("room", *room);
     return 0;
   }
 
@@ -590,8 +600,7 @@ namespace
   {
     const LargestMap largest = FindLargestShippedMap();
     const std::string levelFile = "tools/levels/" + largest.name + ".txt";
-    const Rules::Level level = Rules::LoadLevelFile(levelFile);
-    const Rules::SolveResult solved = Rules::Solve(Rules::Board(level));
+    const Rules::SolveResult solved = Rules::Solve(Rules::Board(LevelText::LoadSingle(levelFile)));
     if (solved.outcome != Rules::SolveResult::Outcome::Solved)
       throw std::runtime_error("the solver did not solve " + levelFile);
 
@@ -658,7 +667,8 @@ namespace
 
     const ChildResult dead = RunChild({"dead-child", folder.Path().string(), std::to_string(largest.id)}, start);
     const std::tuple<std::string, std::string, double> maps[] = {{"shipped", largest.name, 1.0},
-                                                                 {"maze", "100 x 100 maze, 40 blocks", 5.0}};
+                                                                 {"maze", "100 x 100 maze, 40 blocks", 5.0},
+                                                                 {"room", "256 x 256 room, 2 blocks", 5.0}};
     for (const auto& [key, name, goal] : maps)
     {
       Bench::Row("plan", "dead-block check, " + name + ", dead cells once per map",
@@ -670,6 +680,12 @@ namespace
                    Bench::Format("%.3f ms", milliseconds), Bench::Format("< %.0f ms", goal), milliseconds < goal);
       }
     }
+    const double hintLimit = static_cast<double>(HintSearch::DefaultTimeLimit.count());
+    const double hint = std::stod(Reported(dead.reported, "room.hint"));
+    const bool found = Reported(dead.reported, "room.hintfound") == "1";
+    Bench::Row("plan", "hint on a 256 x 256 level with a few blocks",
+               Bench::Format("%.0f ms, %s", hint, found ? "push found" : "none found"),
+               Bench::Format("found, < %.0f ms", hintLimit), found && hint < hintLimit);
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "world/import/LevelConverter.h"
 #include "world/import/LevelStyle.h"
-#include "world/import/LevelText.h"
+#include "world/level/LevelText.h"
 
 #include <sys/resource.h>
 

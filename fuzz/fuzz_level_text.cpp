@@ -5,7 +5,7 @@
 #include "kelJSON/kelJSONStream.h"
 #include "world/import/LevelConverter.h"
 #include "world/import/LevelStyle.h"
-#include "world/import/LevelText.h"
+#include "world/level/LevelText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const TextLevel& level : file.levels)
   {
-    Require(!level.title.empty() && !level.facing.empty());
+    Require(!level.title.empty());
     Require(level.Width() <= TextLevel::MaxSide && level.Height() <= TextLevel::MaxSide);
     if (level.Width() * level.Height() > MaxConvertedCells)
       continue;

@@ -112,6 +112,9 @@ namespace Vellmarch
     case Hint::Outcome::NotFound:
       ShowMessage("PlayHelp", "HintNone");
       break;
+    case Hint::Outcome::CannotSearch:
+      ShowMessage("PlayHelp", "HintCannotSearch");
+      break;
     }
   }
 

@@ -8,7 +8,7 @@
 #include "kelJSON/kelJSONStream.h"
 
 #include "states/CustomLevelsState.h"
-#include "world/import/LevelText.h"
+#include "world/level/LevelText.h"
 
 #include <SDL3/SDL_clipboard.h>
 

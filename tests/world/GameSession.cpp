@@ -1,7 +1,6 @@
 #include "GameSession.h"
 
 #include "GameWorld.h"
-#include "SolverFacing.h"
 #include "core/StateManager.h"
 #include "resources/ConfigHandle.h"
 #include "resources/ResourceManager.h"
@@ -14,7 +13,7 @@
 
 #include "world/rules/Board.h"
 #include "world/rules/Direction.h"
-#include "world/rules/Level.h"
+#include "world/level/LevelText.h"
 #include "world/rules/Replay.h"
 #include "world/solver/Solver.h"
 
@@ -106,7 +105,7 @@ namespace Vellmarch::Test
   {
     const std::string file =
         std::string(VELLMARCH_SOURCE_DIR) + "/tools/levels/" + LevelFiles[mapID - 1] + ".txt";
-    const Rules::Board board(Rules::LoadLevelFile(file));
+    const Rules::Board board(LevelText::LoadSingle(file));
     const Rules::SolveResult solved = Rules::Solve(board);
     if (solved.outcome != Rules::SolveResult::Outcome::Solved)
       throw std::runtime_error("the solver found no solution for " + file);
@@ -173,7 +172,7 @@ namespace Vellmarch::Test
       const std::optional<Rules::Direction> direction = Rules::DirectionOfLetter(letter);
       if (!direction)
         continue;
-      const int facing = FacingOf(*direction);
+      const int facing = Rules::CameraOf(*direction);
       const int turns = (facing - CurrentMap().GetPlayer()->GetCameraDir() + 4) % 4;
       for (int turn = 0; turn < (turns == 3 ? 1 : turns); ++turn)
         Act(turns == 3 ? Utils::PlayerActionType::TurnRight : Utils::PlayerActionType::TurnLeft);

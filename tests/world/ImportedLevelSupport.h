@@ -2,10 +2,9 @@
 // and a level handed to the level solver.
 #pragma once
 
-#include "world/import/LevelText.h"
+#include "world/level/LevelText.h"
 
 #include "world/rules/Board.h"
-#include "world/rules/Level.h"
 #include "world/solver/Solver.h"
 
 #include <filesystem>
@@ -31,23 +30,10 @@ namespace Vellmarch::Test
     return text.str();
   }
 
-  // The solver's own view of an imported level.
-  inline Rules::Level SolverLevel(const TextLevel& level)
-  {
-    Rules::Level solverLevel;
-    solverLevel.name = level.title;
-    solverLevel.rows = level.rows;
-    const std::string facings[] = {"North", "East", "South", "West"};
-    for (int facing = 0; facing < 4; ++facing)
-      if (level.facing == facings[facing])
-        solverLevel.facing = static_cast<Rules::Facing>(facing);
-    return solverLevel;
-  }
-
   // As the game plays an imported level: a block drawn on a goal is already placed.
   inline Rules::Board SettledBoard(const TextLevel& level)
   {
-    Rules::Board board(SolverLevel(level));
+    Rules::Board board(level);
     for (const int block : board.GetBlocks())
       if (board.IsGoal(block))
         board.SettleBlock(block);

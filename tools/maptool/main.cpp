@@ -8,7 +8,7 @@
 // DATA_DIR: data). Paths are taken from the working directory, the repository's root.
 #include "world/import/LevelConverter.h"
 #include "world/import/LevelStyle.h"
-#include "world/import/LevelText.h"
+#include "world/level/LevelText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/FileLocations.h"
-#include "world/import/LevelText.h"
+#include "world/level/LevelText.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -12,8 +12,6 @@ namespace Vellmarch
 {
   namespace
   {
-    constexpr int StepX[] = {0, 1, 0, -1};
-    constexpr int StepY[] = {-1, 0, 1, 0};
     const std::string PlacementSource = "decal_placement.json";
     const std::string DefaultAuthor = "Unknown";
 
@@ -21,15 +19,11 @@ namespace Vellmarch
     // bits 8, 4, 2, 1): only those faces are built; a wall that faces nothing is hidden.
     constexpr int WallKind[16] = {27, 4, 3, 9, 2, 13, 12, 5, 1, 11, 14, 6, 10, 7, 8, 0};
 
-    int FacingChoice(const std::string& facing)
+    // The player object's "Direction" choice for a facing: north 3, east 2, south 1, west 4.
+    int FacingChoice(Rules::Direction facing)
     {
-      if (facing == "South")
-        return 1;
-      if (facing == "East")
-        return 2;
-      if (facing == "West")
-        return 4;
-      return 3;
+      constexpr int choices[] = {3, 2, 1, 4};
+      return choices[Rules::IndexOf(facing)];
     }
 
     // A JSON string with everything beyond ASCII escaped.
@@ -220,11 +214,12 @@ namespace Vellmarch
           for (const LevelCell& cell : cellsOf[static_cast<std::size_t>(id)])
           {
             sources.insert(cell);
-            for (int side = 0; side < 4; ++side)
+            for (const Rules::Direction side : Rules::kClockwise)
             {
-              const LevelCell step{cell.x + StepX[side], cell.y + StepY[side]};
-              if (shape.IsInside(step))
-                sources.insert(step);
+              const Rules::Step step = Rules::StepOf(side);
+              const LevelCell beside{cell.x + step.dx, cell.y + step.dy};
+              if (shape.IsInside(beside))
+                sources.insert(beside);
             }
           }
           // A sector already known to be seen needs no more sight lines.
@@ -312,11 +307,12 @@ namespace Vellmarch
           if (c == '#')
           {
             int sides = 0;
-            for (int side = 0; side < 4; ++side)
+            for (const Rules::Direction side : Rules::kClockwise)
             {
-              const LevelCell next{x + StepX[side], y + StepY[side]};
+              const Rules::Step step = Rules::StepOf(side);
+              const LevelCell next{x + step.dx, y + step.dy};
               if (shape.IsInside(next) || shape.IsPocket(next))
-                sides |= 8 >> side;
+                sides |= 8 >> Rules::IndexOf(side);
             }
             std::vector<std::string> params = {Param("Choices", "Type", std::to_string(WallKind[sides])),
                                                Param("Texture", "Texture", std::to_string(d.wallTexture.at(cell)))};

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "world/import/LevelStyle.h"
-#include "world/import/LevelText.h"
+#include "world/level/LevelText.h"
 
 #include <string>
 

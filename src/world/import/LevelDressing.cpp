@@ -12,13 +12,20 @@ namespace Vellmarch
 {
   namespace
   {
-    constexpr int StepX[] = {0, 1, 0, -1};
-    constexpr int StepY[] = {-1, 0, 1, 0};
+    using Rules::Direction;
     // Decal placement keys of the faces north, east, south, west (the stack source's IDs).
     const std::string FaceKeys[] = {"2", "3", "4", "5"};
     const std::string NorthKey = "2";
     // A ceiling decal turned by key i lands in the corner between the walls Corners[i].
-    constexpr int Corners[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+    constexpr Direction Corners[][2] = {{Direction::North, Direction::East},
+                                        {Direction::East, Direction::South},
+                                        {Direction::South, Direction::West},
+                                        {Direction::West, Direction::North}};
+
+    const std::string& FaceKey(Direction side)
+    {
+      return FaceKeys[Rules::IndexOf(side)];
+    }
 
     struct Face
     {
@@ -27,9 +34,10 @@ namespace Vellmarch
       LevelCell front;
     };
 
-    LevelCell Neighbour(const LevelCell& cell, int side)
+    LevelCell Neighbour(const LevelCell& cell, Direction side)
     {
-      return {cell.x + StepX[side], cell.y + StepY[side]};
+      const Rules::Step step = Rules::StepOf(side);
+      return {cell.x + step.dx, cell.y + step.dy};
     }
 
     int Distance2(const LevelCell& a, const LevelCell& b)
@@ -160,7 +168,7 @@ namespace Vellmarch
       // A wall between rooms takes the look of the first of them in reading order.
       const LevelTheme* theme = &corridorTheme;
       std::optional<LevelCell> first;
-      for (int side = 0; side < 4; ++side)
+      for (const Direction side : Rules::kClockwise)
       {
         const LevelCell front = Neighbour(wall, side);
         if (roomTheme.contains(front) && (!first || front < *first))
@@ -176,9 +184,9 @@ namespace Vellmarch
 
     std::vector<Face> faces;
     for (const LevelCell& wall : walls)
-      for (int side = 0; side < 4; ++side)
+      for (const Direction side : Rules::kClockwise)
         if (shape.IsInside(Neighbour(wall, side)))
-          faces.push_back({wall, FaceKeys[side], Neighbour(wall, side)});
+          faces.push_back({wall, FaceKey(side), Neighbour(wall, side)});
 
     // Wall lights: spread over the level, the first next to the start, each lighting the
     // cell in front of its wall.
@@ -217,13 +225,8 @@ namespace Vellmarch
     // The level's own lights: lanterns hanging from the ceiling.
     for (const LevelLight& light : level.lights)
     {
+      // LevelCheck has seen each on its own cell of the inside.
       const LevelCell cell{light.x, light.y};
-      const std::string where = std::to_string(light.x) + "," + std::to_string(light.y);
-      if (!shape.IsInside(cell))
-        throw LevelProblem{"the Light at " + where + " is not inside the level", level.firstLine};
-      for (const DressedLight& placed : d.lights)
-        if (placed.onCeiling && placed.cell == cell)
-          throw LevelProblem{"two Lights at " + where, level.firstLine};
       std::array<int, 3> color = style.lantern.color;
       if (light.color)
         color = {(*light.color)[0], (*light.color)[1], (*light.color)[2]};
@@ -295,7 +298,7 @@ namespace Vellmarch
     for (const LevelCell& goal : goals)
     {
       d.floorDecal[goal] = {style.goalDecal, NorthKey};
-      for (int side = 0; side < 4; ++side)
+      for (const Direction side : Rules::kClockwise)
         nearGoal.insert(Neighbour(goal, side));
     }
     if (!goals.contains(start))

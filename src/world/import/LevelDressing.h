@@ -35,7 +35,7 @@ namespace Vellmarch
 
   struct LevelDressing
   {
-    // Throws LevelProblem for a light the level asks for outside its inside or twice.
+    // The level must be checked (LevelCheck), its lights each on a cell of its own inside.
     static LevelDressing Dress(const TextLevel& level, const LevelShape& shape, const LevelStyle& style);
 
     std::map<LevelCell, int> floorType;

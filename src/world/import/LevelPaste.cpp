@@ -3,7 +3,7 @@
 
 #include "core/FreeFileName.h"
 #include "world/import/CustomLevelLibrary.h"
-#include "world/import/LevelText.h"
+#include "world/level/LevelText.h"
 
 #include <fstream>
 #include <system_error>

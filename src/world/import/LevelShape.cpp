@@ -1,6 +1,8 @@
 // A level's inside, rooms and sectors.
 #include "world/import/LevelShape.h"
 
+#include "world/level/LevelCheck.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,8 +11,6 @@ namespace Vellmarch
 {
   namespace
   {
-    constexpr int StepX[] = {0, 1, 0, -1};
-    constexpr int StepY[] = {-1, 0, 1, 0};
     constexpr double Inset = 0.05;
     constexpr double Far = 1.0 - Inset;
     // Where a sight line may end in the other cell.
@@ -19,8 +19,8 @@ namespace Vellmarch
   }
 
   LevelShape::LevelShape(const TextLevel& level)
-    : mLevel(level), mWidth(level.Width()), mHeight(level.Height()), mInside(LevelText::InsideCells(level)),
-      mPocket(LevelText::PocketCells(level, mInside))
+    : mLevel(level), mWidth(level.Width()), mHeight(level.Height()), mInside(LevelCheck::InsideCells(level)),
+      mPocket(LevelCheck::PocketCells(level, mInside))
   {
     for (int y = 0; y < mHeight; ++y)
       for (int x = 0; x < mWidth; ++x)
@@ -55,9 +55,10 @@ namespace Vellmarch
         const LevelCell cell = todo.back();
         todo.pop_back();
         room.push_back(cell);
-        for (int side = 0; side < 4; ++side)
+        for (const Rules::Direction side : Rules::kClockwise)
         {
-          const LevelCell next{cell.x + StepX[side], cell.y + StepY[side]};
+          const Rules::Step step = Rules::StepOf(side);
+          const LevelCell next{cell.x + step.dx, cell.y + step.dy};
           if (IsInside(next) && open[static_cast<std::size_t>(next.x + next.y * mWidth)])
           {
             open[static_cast<std::size_t>(next.x + next.y * mWidth)] = false;

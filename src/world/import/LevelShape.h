@@ -3,7 +3,7 @@
 // cells, and which inside cells can be seen from which.
 #pragma once
 
-#include "world/import/LevelText.h"
+#include "world/level/LevelText.h"
 
 #include <vector>
 
@@ -36,7 +36,7 @@ namespace Vellmarch
   class LevelShape
   {
   public:
-    // Throws LevelProblem when the level's inside is not closed (LevelText::InsideCells).
+    // Throws LevelProblem when the level's inside is not closed (LevelCheck::InsideCells).
     explicit LevelShape(const TextLevel& level);
 
     int Width() const { return mWidth; }

@@ -7,7 +7,6 @@
 
 #include "world/rules/Board.h"
 #include "world/rules/Direction.h"
-#include "world/rules/Level.h"
 #include "world/rules/LevelError.h"
 #include "world/solver/Solver.h"
 
@@ -20,21 +19,6 @@ namespace Vellmarch
 {
   namespace
   {
-    glm::ivec2 OffsetOf(Rules::Direction direction)
-    {
-      switch (direction)
-      {
-      case Rules::Direction::Up:
-        return {0, -1};
-      case Rules::Direction::Down:
-        return {0, 1};
-      case Rules::Direction::Left:
-        return {-1, 0};
-      default:
-        return {1, 0};
-      }
-    }
-
     // The first push of a solution, walked from the player's cell.
     Hint FirstPush(glm::ivec2 player, const Rules::SolveResult& solved)
     {
@@ -45,7 +29,8 @@ namespace Vellmarch
         const std::optional<Rules::Direction> direction = Rules::DirectionOfLetter(letter);
         if (!direction)
           continue;
-        const glm::ivec2 offset = OffsetOf(*direction);
+        const Rules::Step step = Rules::StepOf(*direction);
+        const glm::ivec2 offset(step.dx, step.dy);
         if (std::isupper(static_cast<unsigned char>(letter)))
         {
           hint.outcome = Hint::Outcome::Push;
@@ -58,10 +43,10 @@ namespace Vellmarch
       return hint;
     }
 
-    std::future<Hint> NoHint()
+    std::future<Hint> NoSearch()
     {
       std::promise<Hint> none;
-      none.set_value({Hint::Outcome::NotFound});
+      none.set_value({Hint::Outcome::CannotSearch});
       return none.get_future();
     }
 
@@ -89,8 +74,8 @@ namespace Vellmarch
     }
     catch (const Rules::LevelError&)
     {
-      // Not a level the solver knows how to read: no hint, and the game goes on.
-      mResult = NoHint();
+      // Not a level the solver can take: no hint, and the game goes on.
+      mResult = NoSearch();
       return;
     }
 
@@ -107,7 +92,7 @@ namespace Vellmarch
     catch (const std::system_error&)
     {
       // No thread to be had: no hint, and the game goes on.
-      mResult = NoHint();
+      mResult = NoSearch();
     }
   }
 

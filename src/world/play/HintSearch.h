@@ -20,8 +20,9 @@ namespace Vellmarch
     enum class Outcome : std::uint8_t
     {
       Push,     // push the block at block towards target
-      NotFound, // no solution within the limits
-      NoWay     // no solution at all from here: only undo or restart help
+      NotFound,     // no solution within the limits
+      NoWay,        // no solution at all from here: only undo or restart help
+      CannotSearch  // no search ran: the map is no level the solver takes, or no thread was had
     };
 
     Outcome outcome = Outcome::NotFound;
@@ -39,7 +40,7 @@ namespace Vellmarch
     static constexpr std::uint64_t MaxPositions = 3'000'000;
 
     // Reads the map's walls, goals, blocks and player at once (the map must be at rest)
-    // and starts the search. A map the solver cannot read gives NotFound.
+    // and starts the search. A map the solver cannot take gives CannotSearch at once.
     HintSearch(const Map& map, std::chrono::milliseconds timeLimit = DefaultTimeLimit);
     // Stops the search and waits for the worker to end.
     ~HintSearch();

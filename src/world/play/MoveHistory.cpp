@@ -2,6 +2,7 @@
 #include "world/play/MoveHistory.h"
 
 #include "world/map/Map.h"
+#include "world/map/MapDirection.h"
 #include "world/play/Player.h"
 
 namespace Vellmarch
@@ -18,19 +19,11 @@ namespace Vellmarch
 
     glm::ivec2 OffsetOf(ShapeDirection direction)
     {
-      switch (direction)
-      {
-      case ShapeDirection::North:
-        return {0, -1};
-      case ShapeDirection::South:
-        return {0, 1};
-      case ShapeDirection::West:
-        return {-1, 0};
-      case ShapeDirection::East:
-        return {1, 0};
-      default:
+      const std::optional<Rules::Direction> way = DirectionOfShape(direction);
+      if (!way)
         return {0, 0};
-      }
+      const Rules::Step step = Rules::StepOf(*way);
+      return {step.dx, step.dy};
     }
 
     TileContents ContentsAt(const Map& map, glm::ivec2 cell)

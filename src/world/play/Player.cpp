@@ -6,6 +6,8 @@
 #include "resources/ResourceManager.h"
 #include "resources/SoundHandle.h"
 #include "world/map/Map.h"
+#include "world/map/MapDirection.h"
+#include "world/rules/Direction.h"
 
 #include <algorithm>
 #include <array>
@@ -25,24 +27,12 @@ namespace Vellmarch
         PlayerActionType::MoveForward, PlayerActionType::MoveBackward, PlayerActionType::StrafeLeft,
         PlayerActionType::StrafeRight, PlayerActionType::TurnLeft,     PlayerActionType::TurnRight};
 
-    // The cell ahead for each facing direction.
-    constexpr std::array<int, 4> AheadX{0, 1, 0, -1};
-    constexpr std::array<int, 4> AheadZ{1, 0, -1, 0};
-
     float AspectRatioOf(const StateContext* context)
     {
       return static_cast<float>(context->framework->mWindowWidth) /
              static_cast<float>(context->framework->mWindowHeight);
     }
 
-    ShapeDirection DirectionOf(int dx, int dz)
-    {
-      if (dz < 0)
-        return ShapeDirection::North;
-      if (dz > 0)
-        return ShapeDirection::South;
-      return dx < 0 ? ShapeDirection::West : ShapeDirection::East;
-    }
   }
 
   bool Player::Animation::Finish()
@@ -137,13 +127,13 @@ namespace Vellmarch
     Utils::PlayerAction& turnLeft = actions.at(PlayerActionType::TurnLeft);
     if (turnLeft.active && mMovementState == PlayerMovementState::Idle)
     {
-      StartTurn(-QuarterTurn, static_cast<signed char>((mCameraDir + 1) % 4));
+      StartTurn(-QuarterTurn, static_cast<signed char>(Rules::CameraOf(Rules::TurnLeft(Rules::DirectionOfCamera(mCameraDir)))));
       turnLeft.active = false;
     }
     Utils::PlayerAction& turnRight = actions.at(PlayerActionType::TurnRight);
     if (turnRight.active && mMovementState == PlayerMovementState::Idle)
     {
-      StartTurn(QuarterTurn, static_cast<signed char>((mCameraDir + 3) % 4));
+      StartTurn(QuarterTurn, static_cast<signed char>(Rules::CameraOf(Rules::TurnRight(Rules::DirectionOfCamera(mCameraDir)))));
       turnRight.active = false;
     }
     if (mMovementState == PlayerMovementState::Turning)
@@ -208,8 +198,9 @@ namespace Vellmarch
 
   Player::CellStep Player::StepOf(PlayerActionType type) const
   {
-    const int facing = Facing();
-    const CellStep ahead{AheadX[static_cast<std::size_t>(facing)], AheadZ[static_cast<std::size_t>(facing)]};
+    // The map's rows run along +z.
+    const Rules::Step forward = Rules::StepOf(Rules::DirectionOfCamera(Facing()));
+    const CellStep ahead{forward.dx, forward.dy};
     // Left of the facing direction: facing +z, the left hand points to +x.
     const CellStep left{ahead.dz, -ahead.dx};
     switch (type)
@@ -261,7 +252,7 @@ namespace Vellmarch
       return;
     mPushes += 1;
     PlaySound("push.wav");
-    mMap->MoveWall(targetX, targetZ, behindX, behindZ, DirectionOf(step.dx, step.dz));
+    mMap->MoveWall(targetX, targetZ, behindX, behindZ, ShapeDirectionOf(Rules::DirectionOfStep(step.dx, step.dz)));
     StartStep(step, kind, cellX, cellZ);
   }
 

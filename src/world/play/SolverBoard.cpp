@@ -4,7 +4,7 @@
 #include "world/map/Map.h"
 #include "world/play/Player.h"
 
-#include "world/rules/Level.h"
+#include "world/level/LevelCheck.h"
 
 #include <string>
 #include <vector>
@@ -13,8 +13,8 @@ namespace Vellmarch
 {
   std::shared_ptr<const Rules::Board> SolverBoardOf(const Map& map)
   {
-    // The map as a level in the solver's notation, row by row.
-    Rules::Level level;
+    // The map as a level in the plain-text notation, row by row, checked as any level is.
+    TextLevel level;
     std::vector<glm::ivec2> settled;
     const MapHandler& handler = map.GetMapHandler();
     const glm::vec3& position = map.GetPlayer()->GetPosition();
@@ -40,6 +40,7 @@ namespace Vellmarch
       }
       level.rows.push_back(std::move(row));
     }
+    LevelCheck::Check(level);
     auto board = std::make_shared<Rules::Board>(level);
     for (const glm::ivec2& cell : settled)
       board->SettleBlock(SolverCell(*board, cell));

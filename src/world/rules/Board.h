@@ -1,8 +1,8 @@
 #pragma once
 // The fixed part of a level: walls, floor, goals, and where the blocks and the player start.
 // Cells are numbered row by row on a grid padded with one cell of void all round.
+#include "world/level/LevelText.h"
 #include "world/rules/Direction.h"
-#include "world/rules/Level.h"
 
 #include <array>
 #include <cstdint>
@@ -13,9 +13,9 @@ namespace Vellmarch::Rules
   class Board
   {
   public:
-    // Checks that the level is playable (one player, goals, enough blocks, an enclosed
-    // region, lights on floor) and throws LevelError otherwise.
-    explicit Board(const Level& level);
+    // The level must have passed LevelCheck::Check, as every level LevelText::Parse gives
+    // has. A block on a goal in a sealed pocket counts as placed, as in the game.
+    explicit Board(const TextLevel& level);
 
     int GetWidth() const { return mWidth; }   // of the padded grid
     int GetHeight() const { return mHeight; } // of the padded grid
@@ -44,15 +44,12 @@ namespace Vellmarch::Rules
 
   private:
     int CellAt(int column, int row) const { return (row + 1) * mWidth + column + 1; }
-    void CheckEnclosed() const;
-    void CheckLights(const Level& level) const;
 
     int mWidth = 0;
     int mHeight = 0;
     std::array<int, 4> mOffsets{};
     std::vector<uint8_t> mFloor;
     std::vector<uint8_t> mGoal;
-    std::vector<uint8_t> mVoid;
     std::vector<uint8_t> mSettled;
     std::vector<int> mGoals;
     std::vector<int> mBlocks;

@@ -23,7 +23,7 @@ namespace Vellmarch::Rules
     struct StepTaken
     {
       StepOutcome outcome = StepOutcome::Blocked;
-      Direction direction = Direction::Up;
+      Direction direction = Direction::North;
       int playerBefore = 0;
       // For a push: what the block was before it moved (it is Pushable after).
       Block blockBefore = Block::None;

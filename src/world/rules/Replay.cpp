@@ -11,6 +11,8 @@ namespace Vellmarch::Rules
   {
     ReplayResult result;
     Position position(board);
+    // Goals that only blocks in sealed pockets hold are covered before any push.
+    result.completed = position.IsComplete();
     int letterNumber = 0;
     for (char letter : solution)
     {

@@ -35,7 +35,7 @@ namespace Vellmarch::Rules
         if (!frozen[i])
           continue;
         const int cell = blockCells[i];
-        if (HeldOnAxis(cell, Direction::Up, Direction::Down) && HeldOnAxis(cell, Direction::Left, Direction::Right))
+        if (HeldOnAxis(cell, Direction::North, Direction::South) && HeldOnAxis(cell, Direction::West, Direction::East))
           continue;
         frozen[i] = 0;
         mHeld[cell] = 0;

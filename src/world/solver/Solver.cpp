@@ -18,8 +18,8 @@ namespace Vellmarch::Rules
   {
     // A key holds the block cells in ascending order, a block still unpushed on its starting
     // goal marked by the top bit, then the lowest cell of the player's region.
-    constexpr uint16_t kUnpushedFlag = 0x8000;
-    constexpr uint16_t kCellMask = 0x7FFF;
+    constexpr uint32_t kUnpushedFlag = 0x8000'0000u;
+    constexpr uint32_t kCellMask = 0x7FFF'FFFFu;
     constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
 
     struct OpenEntry
@@ -66,14 +66,14 @@ namespace Vellmarch::Rules
       bool mNoSpareBlocks;
 
       std::vector<uint32_t> mParent;
-      std::vector<uint16_t> mPushFrom;
+      std::vector<uint32_t> mPushFrom;
       std::vector<uint8_t> mPushDirection;
       std::vector<uint32_t> mPushes;
       std::priority_queue<OpenEntry> mOpen;
 
-      std::vector<uint16_t> mWords; // key of the position being expanded
+      std::vector<uint32_t> mWords; // key of the position being expanded
       std::vector<int> mCells;      // its block cells, in key order
-      std::vector<uint16_t> mChild;
+      std::vector<uint32_t> mChild;
       std::vector<uint8_t> mReach;
       std::vector<uint8_t> mChildReach;
       uint64_t mExplored = 0;
@@ -91,10 +91,10 @@ namespace Vellmarch::Rules
       for (int i = 0; i < mBlockCount; ++i)
       {
         const int cell = mCells[i];
-        mChild[i] = static_cast<uint16_t>(cell | (mBoard.StartsUnpushedOnGoal(cell) ? kUnpushedFlag : 0));
+        mChild[i] = static_cast<uint32_t>(cell) | (mBoard.StartsUnpushedOnGoal(cell) ? kUnpushedFlag : 0u);
       }
       std::sort(mChild.begin(), mChild.begin() + mBlockCount);
-      mChild[mBlockCount] = static_cast<uint16_t>(mPosition.Reachable(mReach));
+      mChild[mBlockCount] = static_cast<uint32_t>(mPosition.Reachable(mReach));
       ClearBlocks();
 
       bool inserted = false;
@@ -152,16 +152,16 @@ namespace Vellmarch::Rules
 
     void Search::Decode(uint32_t id)
     {
-      const uint16_t* key = mTable.Key(id);
+      const uint32_t* key = mTable.Key(id);
       mWords.assign(key, key + mBlockCount + 1);
       mCells.resize(mBlockCount);
       for (int i = 0; i < mBlockCount; ++i)
       {
-        mCells[i] = mWords[i] & kCellMask;
+        mCells[i] = static_cast<int>(mWords[i] & kCellMask);
         mPosition.PlaceBlock(mCells[i],
                              (mWords[i] & kUnpushedFlag) ? Position::Block::UnpushedOnGoal : Position::Block::Pushable);
       }
-      mPosition.MovePlayer(mWords[mBlockCount]);
+      mPosition.MovePlayer(static_cast<int>(mWords[mBlockCount]));
     }
 
     void Search::ClearBlocks()
@@ -192,7 +192,7 @@ namespace Vellmarch::Rules
           mCells[i] = from;
           mPosition.RemoveBlock(target);
           mPosition.PlaceBlock(from, before);
-          mPosition.MovePlayer(mWords[mBlockCount]);
+          mPosition.MovePlayer(static_cast<int>(mWords[mBlockCount]));
         }
       }
     }
@@ -200,9 +200,9 @@ namespace Vellmarch::Rules
     void Search::Offer(uint32_t parent, int from, Direction direction, int blockIndex, int target, int estimate)
     {
       std::copy(mWords.begin(), mWords.begin() + mBlockCount, mChild.begin());
-      mChild[blockIndex] = static_cast<uint16_t>(target);
+      mChild[blockIndex] = static_cast<uint32_t>(target);
       std::sort(mChild.begin(), mChild.begin() + mBlockCount);
-      mChild[mBlockCount] = static_cast<uint16_t>(mPosition.Reachable(mChildReach));
+      mChild[mBlockCount] = static_cast<uint32_t>(mPosition.Reachable(mChildReach));
 
       const uint32_t pushes = mPushes[parent] + 1;
       bool inserted = false;
@@ -210,14 +210,14 @@ namespace Vellmarch::Rules
       if (inserted)
       {
         mParent.push_back(parent);
-        mPushFrom.push_back(static_cast<uint16_t>(from));
+        mPushFrom.push_back(static_cast<uint32_t>(from));
         mPushDirection.push_back(static_cast<uint8_t>(direction));
         mPushes.push_back(pushes);
       }
       else if (pushes < mPushes[id])
       {
         mParent[id] = parent;
-        mPushFrom[id] = static_cast<uint16_t>(from);
+        mPushFrom[id] = static_cast<uint32_t>(from);
         mPushDirection[id] = static_cast<uint8_t>(direction);
         mPushes[id] = pushes;
       }
@@ -262,7 +262,7 @@ namespace Vellmarch::Rules
       std::string solution;
       for (uint32_t node : chain)
       {
-        const int from = mPushFrom[node];
+        const int from = static_cast<int>(mPushFrom[node]);
         const Direction direction = static_cast<Direction>(mPushDirection[node]);
         solution += WalkTo(mBoard, position, mBoard.Neighbour(from, Opposite(direction)));
         solution.push_back(PushLetter(direction));

@@ -7,7 +7,7 @@ namespace Vellmarch::Rules
 {
   StateTable::StateTable(int keyLength) : mKeyLength(keyLength), mSlots(1u << 16, 0) {}
 
-  uint64_t StateTable::Hash(const uint16_t* key) const
+  uint64_t StateTable::Hash(const uint32_t* key) const
   {
     uint64_t hash = 0x9E3779B97F4A7C15ull;
     for (int i = 0; i < mKeyLength; ++i)
@@ -19,12 +19,12 @@ namespace Vellmarch::Rules
     return hash;
   }
 
-  bool StateTable::Equal(uint32_t id, const uint16_t* key) const
+  bool StateTable::Equal(uint32_t id, const uint32_t* key) const
   {
     return std::equal(key, key + mKeyLength, Key(id));
   }
 
-  uint32_t StateTable::Intern(const uint16_t* key, bool& inserted)
+  uint32_t StateTable::Intern(const uint32_t* key, bool& inserted)
   {
     if ((static_cast<uint64_t>(mCount) + 1) * 2 > mSlots.size())
       Grow();

@@ -13,6 +13,7 @@
 #include "text/Utils.h"
 #include "world/map/Map.h"
 #include "world/play/Player.h"
+#include "world/rules/Direction.h"
 #include "world/view/PlanPainter.h"
 #include "world/view/PlanTexture.h"
 
@@ -285,11 +286,9 @@ namespace Vellmarch
       glm::mat4 transform = Placement(cornerOf(player), marker);
       if (turnPlayer)
       {
-        // Turned about the cell's centre to the facing (0 south, 1 east, 2 north, 3 west),
-        // in quarter turns clockwise from north.
-        const int facing = (mMap->GetPlayer()->GetCameraDir() % 4 + 4) % 4;
-        const int quarterTurns[] = {2, 1, 0, 3};
-        const float angle = glm::half_pi<float>() * static_cast<float>(quarterTurns[facing]);
+        // Turned about the cell's centre to the facing, in quarter turns clockwise from north.
+        const Rules::Direction facing = Rules::DirectionOfCamera(mMap->GetPlayer()->GetCameraDir());
+        const float angle = glm::half_pi<float>() * static_cast<float>(Rules::IndexOf(facing));
         transform = glm::translate(glm::mat4(1.0f), glm::vec3(cornerOf(player) + marker / 2.0f, 0.0f)) *
                     glm::rotate(glm::mat4(1.0f), angle, glm::vec3(0.0f, 0.0f, 1.0f)) *
                     glm::scale(glm::mat4(1.0f), glm::vec3(marker, 1.0f)) *

@@ -1,7 +1,7 @@
 // Levels in the common plain-text notation, as players trade them: a file of several levels
-// reads into checked levels that the solver proves; every bad level is skipped with one
-// message naming the file, the level and the line; the levels folder is read file by file;
-// and the converter builds the shipped maps exactly as they are committed.
+// reads into checked levels that the solver proves; the levels folder is read file by file;
+// and the converter builds the shipped maps exactly as they are committed. The reader's
+// refusals are tested with it, in tests/world/level.
 #include "world/GameWorld.h"
 #include "world/ImportedLevelSupport.h"
 
@@ -16,27 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
 
 namespace
 {
-  std::string Wall(std::size_t width)
-  {
-    return std::string(width, '#');
-  }
-
-  // A closed room of the given size with the player, a block and a goal in its first row.
-  std::string Room(std::size_t width, std::size_t height)
-  {
-    std::string text = Wall(width) + "\n#@$." + std::string(width - 5, ' ') + "#\n";
-    for (std::size_t row = 2; row + 1 < height; ++row)
-      text += "#" + std::string(width - 2, ' ') + "#\n";
-    return text + Wall(width) + "\n";
-  }
-
   std::vector<std::string> Titles(const LevelTextFile& file)
   {
     std::vector<std::string> titles;
@@ -59,9 +44,9 @@ TEST(LevelTextTest, AFileOfSeveralLevelsReadsWithItsTitlesLinesAndFacings)
   EXPECT_EQ(file.levels[1].rows[1], "#+     #");
   EXPECT_EQ(file.levels[1].CellsOf("*").size(), 1u);
   // Without a Facing line the player looks down the longest free line from the start.
-  EXPECT_EQ(file.levels[0].facing, "East");
-  EXPECT_EQ(file.levels[1].facing, "East");
-  EXPECT_EQ(file.levels[2].facing, "South");
+  EXPECT_EQ(file.levels[0].facing, Rules::Direction::East);
+  EXPECT_EQ(file.levels[1].facing, Rules::Direction::East);
+  EXPECT_EQ(file.levels[2].facing, Rules::Direction::South);
 }
 
 TEST(LevelTextTest, TheSolverProvesEveryImportedLevel)
@@ -76,63 +61,6 @@ TEST(LevelTextTest, TheSolverProvesEveryImportedLevel)
     ASSERT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
     EXPECT_TRUE(Rules::Replay(board, solved.solution).completed);
   }
-}
-
-TEST(LevelTextTest, EachBadLevelIsSkippedWithOneMessageNamingFileLevelAndLine)
-{
-  const std::string sound = "#####\n#@$.#\n#####\n";
-  const struct
-  {
-    const char* name;
-    std::string text;
-    std::string message;
-  } cases[] = {
-    {"no player", "#####\n# $.#\n#####\n", "bad.txt, level 1, line 1: no player"},
-    {"two players", "#####\n#@$.#\n#@  #\n#####\n", "bad.txt, level 1, line 3: more than one player"},
-    {"fewer blocks than goals", "######\n#@$..#\n######\n", "bad.txt, level 1, line 1: fewer blocks (1) than goals (2)"},
-    {"no goal", "#####\n#@$ #\n#####\n", "bad.txt, level 1, line 1: no goal"},
-    {"open border, titled", "Title: Leaky\n#####\n#@$. \n#####\n",
-     "bad.txt, level 1 \"Leaky\", line 3: the outer wall is open next to cell 3,1"},
-    {"short row", "#####\n#@$.\n#####\n", "bad.txt, level 1, line 2: the outer wall is open next to cell 3,1"},
-    {"unknown character", "#####\n#@$x#\n#####\n", "bad.txt, level 1, line 2: unknown character 'x' in column 4"},
-    {"a tab", "#####\n#@$.\t#\n#####\n", "bad.txt, level 1, line 2: unknown character 0x09 in column 5"},
-    {"goal out of reach", "#######\n#@$.#.#\n#$####\n#######\n",
-     "bad.txt, level 1, line 2: the block or goal at cell 5,1 is out of the player's reach"},
-    {"wider than 256 cells", Room(257, 3), "bad.txt, level 1, line 1: wider than 256 cells"},
-    {"taller than 256 cells", Room(6, 257), "bad.txt, level 1, line 257: taller than 256 cells"},
-    {"the second of two levels", sound + "\n; next\n#####\n#@@.#\n#####\n",
-     "bad.txt, level 2, line 7: more than one player"},
-    {"a light outside", "Light: 0,0\n" + sound, "bad.txt, level 1, line 1: the Light at 0,0 is not inside the level"},
-    {"a broken facing", "Facing: Up\n" + sound, "bad.txt, level 1, line 1: Facing must be North, East, South or West"},
-  };
-  for (const auto& badCase : cases)
-  {
-    SCOPED_TRACE(badCase.name);
-    const LevelTextFile file = LevelText::Parse(badCase.text, "bad.txt");
-    ASSERT_EQ(file.messages.size(), 1u);
-    EXPECT_EQ(file.messages[0], badCase.message);
-    EXPECT_EQ(file.levels.size(), badCase.text.starts_with(sound) ? 1u : 0u);
-  }
-}
-
-TEST(LevelTextTest, LevelsOnTheSizeLimitAreKept)
-{
-  const LevelTextFile wide = LevelText::Parse(Room(256, 3), "wide.txt");
-  ASSERT_EQ(wide.levels.size(), 1u);
-  EXPECT_EQ(wide.levels[0].Width(), 256);
-  const LevelTextFile tall = LevelText::Parse(Room(6, 256), "tall.txt");
-  ASSERT_EQ(tall.levels.size(), 1u);
-  EXPECT_EQ(tall.levels[0].Height(), 256);
-}
-
-TEST(LevelTextTest, TheContentKeyFollowsTheRowsAlone)
-{
-  const TextLevel first = LevelText::Parse("Title: A\n#####\n#@$.#\n#####\n", "a.txt").levels.at(0);
-  const TextLevel renamed = LevelText::Parse("; elsewhere\n\nTitle: B\n#####\n#@$.#\n#####   \n", "b.sok").levels.at(0);
-  const TextLevel other = LevelText::Parse("#####\n#.$@#\n#####\n", "c.txt").levels.at(0);
-  EXPECT_TRUE(std::regex_match(LevelText::ContentKey(first), std::regex("custom:[0-9a-f]{16}")));
-  EXPECT_EQ(LevelText::ContentKey(first), LevelText::ContentKey(renamed));
-  EXPECT_NE(LevelText::ContentKey(first), LevelText::ContentKey(other));
 }
 
 TEST(LevelConverterTest, TheShippedLevelsBuildTheCommittedMapsByteForByte)

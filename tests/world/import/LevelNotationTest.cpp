@@ -5,7 +5,6 @@
 // the solver's moves play it through to completion.
 #include "world/GameWorld.h"
 #include "world/ImportedLevelSupport.h"
-#include "world/SolverFacing.h"
 
 #include "kelJSON/kelJSONStream.h"
 #include "world/import/LevelConverter.h"
@@ -128,7 +127,7 @@ namespace
       if (!direction)
         continue;
       ASSERT_FALSE(map.MapCompleted()) << "before the letter " << letter;
-      TurnTo(map, FacingOf(*direction));
+      TurnTo(map, Rules::CameraOf(*direction));
       Act(map, PlayerActionType::MoveForward);
     }
     EXPECT_TRUE(map.MapCompleted());
@@ -230,7 +229,7 @@ namespace
       SCOPED_TRACE(text);
       const LevelTextFile file = LevelText::Parse(text, "facing.txt");
       ASSERT_EQ(file.levels.size(), 1u);
-      EXPECT_EQ(file.levels[0].facing, facingCase.facing);
+      EXPECT_EQ(Rules::NameOf(file.levels[0].facing), facingCase.facing);
       kelJSON::kelJSONData root;
       ASSERT_TRUE(kelJSON::kelJSONStream().ParseContent(
         LevelConverter::Convert(file.levels[0], LevelStyle::Load(LevelStyle::DefaultPath)), root));

@@ -9,7 +9,6 @@
 #include "states/NewGameState.h"
 #include "states/PlayState.h"
 #include "support/VirtualGamepad.h"
-#include "world/SolverFacing.h"
 #include "world/map/Map.h"
 
 #include "world/rules/Direction.h"
@@ -80,7 +79,7 @@ TEST_F(GamepadOnlyTest, TheGamepadAloneNamesThePlayerAndPlaysTheFirstMap)
 
   for (const char letter : Solve(1).letters)
   {
-    const int facing = FacingOf(*Rules::DirectionOfLetter(letter));
+    const int facing = Rules::CameraOf(*Rules::DirectionOfLetter(letter));
     while (CurrentMap().GetPlayer()->GetCameraDir() != facing)
       PressAction(PlayerActionType::TurnLeft);
     PressAction(PlayerActionType::MoveForward);

@@ -9,6 +9,7 @@
 #include "states/MapCompletedState.h"
 #include "states/PlayState.h"
 #include "world/view/HUD.h"
+#include "world/play/DeadBlockCheck.h"
 #include "world/play/HintSearch.h"
 #include "world/map/Map.h"
 #include "world/map/MapManager.h"
@@ -191,6 +192,46 @@ namespace
     EXPECT_EQ(HintSearch(*large, std::chrono::milliseconds(0)).Wait().outcome, Hint::Outcome::NotFound);
     // Dropped while it searches with time to spare: it stops at once.
     HintSearch dropped(*large, std::chrono::hours(1));
+  }
+}
+
+namespace
+{
+  // A room of 256 x 256 cells, walls included, the largest level the reader takes, with the
+  // pieces in its far corner: cells the solver numbers past what 15 bits hold.
+  TextMap LargestRoom(const std::vector<std::string>& corner)
+  {
+    TextMap room;
+    room.rows.assign(256, "#" + std::string(254, ' ') + "#");
+    room.rows.front() = room.rows.back() = std::string(256, '#');
+    for (std::size_t row = 0; row < corner.size(); ++row)
+      room.rows[255 - corner.size() + row].replace(255 - corner[row].size(), corner[row].size(), corner[row]);
+    return room;
+  }
+
+  TEST(HintSearchTest, TheLargestLevelGetsAHintAndItsLostBlocksAreFound)
+  {
+    GameWorld world;
+    auto solvable = world.LoadText(LargestRoom({"  $ .", " $ . ", "   @ "}).Document());
+    const Hint hint = HintSearch(*solvable, std::chrono::minutes(1)).Wait();
+    ASSERT_EQ(hint.outcome, Hint::Outcome::Push);
+    EXPECT_EQ(hint.pushesLeft, 4);
+    EXPECT_GT(hint.block.y, 250);
+
+    // One block against the east wall, where no goal is: that one is lost.
+    auto lost = world.LoadText(LargestRoom({"  . $", " $   ", "   .@"}).Document());
+    const DeadBlockCheck check(*lost);
+    EXPECT_EQ(check.DeadBlocks(*lost, {254, 252}), (std::vector<glm::ivec2>{{254, 252}}));
+    EXPECT_EQ(HintSearch(*lost).Wait().outcome, Hint::Outcome::NoWay);
+  }
+
+  TEST(HintSearchTest, AMapThatIsNoLevelSaysTheSearchCannotRun)
+  {
+    GameWorld world;
+    TextMap noGoal;
+    noGoal.rows = {"######", "# $ @#", "######"};
+    auto map = world.LoadText(noGoal.Document());
+    EXPECT_EQ(HintSearch(*map).Wait().outcome, Hint::Outcome::CannotSearch);
   }
 }
 

@@ -1,7 +1,6 @@
 // Every shipped map is played to completion the way a player would: the solver's solution
 // for the map's level, one letter at a time, as turns and steps forward.
 #include "world/GameWorld.h"
-#include "world/SolverFacing.h"
 #include "resources/ConfigHandle.h"
 #include "world/map/MapManager.h"
 #include "world/play/DeadBlockCheck.h"
@@ -9,7 +8,7 @@
 
 #include "world/rules/Board.h"
 #include "world/rules/Direction.h"
-#include "world/rules/Level.h"
+#include "world/level/LevelText.h"
 #include "world/rules/Replay.h"
 #include "world/solver/Solver.h"
 
@@ -25,12 +24,6 @@ using Utils::PlayerActionType;
 namespace
 {
   constexpr std::uint32_t ShippedMaps = 24;
-
-  int StartFacingOf(Rules::Facing facing)
-  {
-    const int facings[] = {2, 1, 0, 3}; // North, East, South, West
-    return facings[static_cast<int>(facing)];
-  }
 
   glm::ivec2 CellOf(const Player& player)
   {
@@ -87,7 +80,7 @@ namespace
       "tools/levels/" + std::filesystem::path(entry->fileName).stem().string() + ".txt";
     SCOPED_TRACE(levelFile);
 
-    const Rules::Level level = Rules::LoadLevelFile(levelFile);
+    const TextLevel level = LevelText::LoadSingle(levelFile);
     const Rules::Board board(level);
     const Rules::SolveResult solved = Rules::Solve(board);
     ASSERT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
@@ -107,7 +100,7 @@ namespace
     const int start = board.GetPlayerStart();
     glm::ivec2 cell(board.ColumnOf(start), board.RowOf(start));
     ASSERT_EQ(CellOf(player), cell);
-    ASSERT_EQ(player.GetCameraDir(), StartFacingOf(level.facing));
+    ASSERT_EQ(player.GetCameraDir(), Rules::CameraOf(level.facing));
     const DeadBlockCheck deadBlocks(*map);
 
     std::uint32_t pushes = 0;
@@ -117,11 +110,11 @@ namespace
       if (!direction)
         continue;
       ASSERT_FALSE(map->MapCompleted()) << "before the letter " << letter;
-      TurnTo(*map, FacingOf(*direction));
+      TurnTo(*map, Rules::CameraOf(*direction));
       world.Press(PlayerActionType::MoveForward);
       world.Update(*map);
       world.UpdateUntilIdle(*map);
-      const int facing = FacingOf(*direction);
+      const int facing = Rules::CameraOf(*direction);
       const glm::ivec2 step(facing == 1 ? 1 : facing == 3 ? -1 : 0, facing == 0 ? 1 : facing == 2 ? -1 : 0);
       cell += step;
       pushes += std::isupper(static_cast<unsigned char>(letter)) ? 1 : 0;

@@ -13,7 +13,7 @@
 
 #include "world/rules/Board.h"
 #include "world/rules/Direction.h"
-#include "world/rules/Level.h"
+#include "world/level/LevelText.h"
 #include "world/solver/Solver.h"
 
 #include <algorithm>
@@ -98,7 +98,7 @@ namespace
                                                                                   "MapListConfigFile");
       list->Load(std::string(VELLMARCH_TEST_DATA_DIR) + "/world/side_by_side_list.json");
       const Rules::Board board(
-        Rules::LoadLevelFile(std::string(VELLMARCH_SOURCE_DIR) + "/tools/levels/04_side_by_side.txt"));
+        LevelText::LoadSingle(std::string(VELLMARCH_SOURCE_DIR) + "/tools/levels/04_side_by_side.txt"));
       const Rules::SolveResult solved = Rules::Solve(board);
       EXPECT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
       solution = solved.solution;
@@ -181,10 +181,7 @@ namespace
 
     // The third letter: turned towards it, the step is under way when undo is pressed.
     const Rules::Direction direction = *Rules::DirectionOfLetter(solution[2]);
-    const int facing = direction == Rules::Direction::Up     ? 2
-                       : direction == Rules::Direction::Down ? 0
-                       : direction == Rules::Direction::Left ? 3
-                                                             : 1;
+    const int facing = Rules::CameraOf(direction);
     while (CurrentMap().GetPlayer()->GetCameraDir() != facing)
       Act(PlayerActionType::TurnLeft);
     const Layout turned = LayoutOf(CurrentMap());

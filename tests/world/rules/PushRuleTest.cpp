@@ -1,7 +1,7 @@
 // The one rule of walking and pushing, the block test and the completion test, checked on
 // their own: no window, no map document, no game.
 #include "world/rules/Board.h"
-#include "world/rules/Level.h"
+#include "world/level/LevelText.h"
 #include "world/rules/Position.h"
 #include "world/rules/PushRule.h"
 
@@ -16,7 +16,7 @@ namespace
 {
   Board BoardOf(const std::string& grid)
   {
-    return Board(ParseLevel("Name: Test\nAuthor: Vellmarch team\nFacing: North\n" + grid));
+    return Board(Vellmarch::LevelText::Parse(grid, "test.txt").levels.at(0));
   }
 
   TEST(PushRuleTest, EveryCombinationOfAheadAndBehind)
@@ -69,23 +69,23 @@ namespace
   TEST(PositionTest, StepsAndPushesByTheRule)
   {
     const std::vector<StepCase> cases = {
-        {"walk onto floor", "######\n#@ $.#\n######\n", Direction::Right, StepOutcome::Moved, 2, 1, {{3, 1}}},
-        {"walk into the outer wall", "######\n#@ $.#\n######\n", Direction::Left, StepOutcome::Blocked, 1, 1,
+        {"walk onto floor", "######\n#@ $.#\n######\n", Direction::East, StepOutcome::Moved, 2, 1, {{3, 1}}},
+        {"walk into the outer wall", "######\n#@ $.#\n######\n", Direction::West, StepOutcome::Blocked, 1, 1,
          {{3, 1}}},
-        {"walk into an inner wall", "######\n#@#$.#\n#    #\n######\n", Direction::Right, StepOutcome::Blocked, 1,
+        {"walk into an inner wall", "######\n#@#$.#\n#    #\n######\n", Direction::East, StepOutcome::Blocked, 1,
          1, {{3, 1}}},
-        {"push onto floor", "######\n#@$ .#\n######\n", Direction::Right, StepOutcome::Pushed, 2, 1, {{3, 1}}},
-        {"push onto a goal", "#####\n#@$.#\n#####\n", Direction::Right, StepOutcome::Pushed, 2, 1, {{3, 1}}},
-        {"push into the outer wall", "######\n#. @$#\n######\n", Direction::Right, StepOutcome::BlockStuck, 3, 1,
+        {"push onto floor", "######\n#@$ .#\n######\n", Direction::East, StepOutcome::Pushed, 2, 1, {{3, 1}}},
+        {"push onto a goal", "#####\n#@$.#\n#####\n", Direction::East, StepOutcome::Pushed, 2, 1, {{3, 1}}},
+        {"push into the outer wall", "######\n#. @$#\n######\n", Direction::East, StepOutcome::BlockStuck, 3, 1,
          {{4, 1}}},
-        {"push block into block", "#######\n#@$$..#\n#######\n", Direction::Right, StepOutcome::BlockStuck, 1, 1,
+        {"push block into block", "#######\n#@$$..#\n#######\n", Direction::East, StepOutcome::BlockStuck, 1, 1,
          {{2, 1}, {3, 1}}},
-        {"push up into the top edge", "#####\n# $ #\n# @.#\n#####\n", Direction::Up, StepOutcome::BlockStuck, 2, 2,
+        {"push up into the top edge", "#####\n# $ #\n# @.#\n#####\n", Direction::North, StepOutcome::BlockStuck, 2, 2,
          {{2, 1}}},
-        {"walk down into the bottom edge", "#####\n# $ #\n# @.#\n#####\n", Direction::Down, StepOutcome::Blocked, 2,
+        {"walk down into the bottom edge", "#####\n# $ #\n# @.#\n#####\n", Direction::South, StepOutcome::Blocked, 2,
          2, {{2, 1}}},
-        {"push down", "#####\n# @ #\n# $ #\n# . #\n#####\n", Direction::Down, StepOutcome::Pushed, 2, 2, {{2, 3}}},
-        {"push left off a goal", "######\n#  *@#\n######\n", Direction::Left, StepOutcome::Pushed, 3, 1,
+        {"push down", "#####\n# @ #\n# $ #\n# . #\n#####\n", Direction::South, StepOutcome::Pushed, 2, 2, {{2, 3}}},
+        {"push left off a goal", "######\n#  *@#\n######\n", Direction::West, StepOutcome::Pushed, 3, 1,
          {{2, 1}}},
     };
     for (const StepCase& c : cases)
@@ -110,13 +110,13 @@ namespace
     const Board one = BoardOf("#####\n#@$.#\n#####\n");
     Position single(one);
     EXPECT_FALSE(single.IsComplete());
-    single.Step(Direction::Right);
+    single.Step(Direction::East);
     EXPECT_TRUE(single.IsComplete());
 
     // Two goals, one covered by a block drawn there: it does not count until pushed.
     const Board two = BoardOf("######\n#@$.*#\n######\n");
     Position pair(two);
-    pair.Step(Direction::Right);
+    pair.Step(Direction::East);
     EXPECT_FALSE(pair.IsComplete());
   }
 
@@ -127,26 +127,26 @@ namespace
     const Board board = BoardOf("#######\n#@*  .#\n#    $#\n#######\n");
     Position position(board);
     const int start = position.GetPlayer();
-    const int blockCell = board.Neighbour(start, Direction::Right);
+    const int blockCell = board.Neighbour(start, Direction::East);
     const Position::Block before = position.BlockAt(blockCell);
     ASSERT_EQ(before, Position::Block::UnpushedOnGoal);
 
-    const Position::StepTaken walk = position.Step(Direction::Left);
+    const Position::StepTaken walk = position.Step(Direction::West);
     EXPECT_EQ(walk.outcome, StepOutcome::Blocked);
     position.TakeBack(walk);
     EXPECT_EQ(position.GetPlayer(), start);
 
-    const Position::StepTaken push = position.Step(Direction::Right);
+    const Position::StepTaken push = position.Step(Direction::East);
     ASSERT_EQ(push.outcome, StepOutcome::Pushed);
     EXPECT_EQ(position.GetPlayer(), blockCell);
-    EXPECT_EQ(position.BlockAt(board.Neighbour(blockCell, Direction::Right)), Position::Block::Pushable);
+    EXPECT_EQ(position.BlockAt(board.Neighbour(blockCell, Direction::East)), Position::Block::Pushable);
     position.TakeBack(push);
     EXPECT_EQ(position.GetPlayer(), start);
     EXPECT_EQ(position.BlockAt(blockCell), before);
-    EXPECT_FALSE(position.HasBlock(board.Neighbour(blockCell, Direction::Right)));
+    EXPECT_FALSE(position.HasBlock(board.Neighbour(blockCell, Direction::East)));
 
-    const Position::StepTaken again = position.Step(Direction::Right);
-    const Position::StepTaken on = position.Step(Direction::Right);
+    const Position::StepTaken again = position.Step(Direction::East);
+    const Position::StepTaken on = position.Step(Direction::East);
     ASSERT_EQ(on.outcome, StepOutcome::Pushed);
     position.TakeBack(on);
     position.TakeBack(again);

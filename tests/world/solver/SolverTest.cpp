@@ -1,7 +1,8 @@
-// The solver's rules and answers: level checks, replay of solutions, minimal pushes on small
-// fixtures, and agreement with an exhaustive search on many small random levels.
+// The solver's rules and answers: replay of solutions, minimal pushes on small fixtures and
+// on the largest level the reader takes, and agreement with an exhaustive search on many
+// small random levels. The levels come from the one reader (tests/world/level).
+#include "world/level/LevelText.h"
 #include "world/rules/Board.h"
-#include "world/rules/Level.h"
 #include "world/rules/LevelError.h"
 #include "world/rules/Position.h"
 #include "world/rules/Replay.h"
@@ -9,110 +10,43 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 using namespace Vellmarch::Rules;
+using Vellmarch::LevelText::LoadSingle;
+using Vellmarch::LevelTextFile;
 
 namespace
 {
-  std::string WithHeader(const std::string& grid)
+  // The level the reader makes of the grid, if it takes it.
+  std::optional<Board> PlayableBoard(const std::string& grid)
   {
-    return "Name: Test\nAuthor: Vellmarch team\nFacing: North\n" + grid;
+    const LevelTextFile file = Vellmarch::LevelText::Parse(grid, "test.txt");
+    if (file.levels.size() != 1)
+      return std::nullopt;
+    return Board(file.levels.front());
   }
 
   Board BoardOf(const std::string& grid)
   {
-    return Board(ParseLevel(WithHeader(grid)));
+    std::optional<Board> board = PlayableBoard(grid);
+    if (!board)
+      throw std::runtime_error("the reader refuses the grid:\n" + grid);
+    return std::move(*board);
   }
 
   std::string Fixture(const std::string& name)
   {
     return std::string(SOLVER_FIXTURE_DIR) + "/" + name;
-  }
-
-  TEST(LevelTest, ReadsHeaderLightsAndGrid)
-  {
-    const Level level =
-        ParseLevel("Name: The Hall\nAuthor: Vellmarch team\nFacing: West\nLight: 2,1\nLight: 3,1,255,200,120\n"
-                   "  #####\n  #@$.#\n  #####\n");
-    EXPECT_EQ(level.name, "The Hall");
-    EXPECT_EQ(level.author, "Vellmarch team");
-    EXPECT_EQ(level.facing, Facing::West);
-    ASSERT_EQ(level.lights.size(), 2u);
-    EXPECT_FALSE(level.lights[0].color.has_value());
-    EXPECT_EQ(level.lights[1].color, (std::array<int, 3>{255, 200, 120}));
-    EXPECT_EQ(level.rows.size(), 3u);
-    EXPECT_EQ(level.firstRowLine, 6);
-  }
-
-  TEST(LevelTest, AcceptsWindowsLineEndsAndAByteOrderMark)
-  {
-    const Level level =
-        ParseLevel("\xEF\xBB\xBFName: Hall\r\nAuthor: Vellmarch team\r\nFacing: East\r\n#####\r\n#@$.#\r\n#####\r\n");
-    EXPECT_EQ(level.name, "Hall");
-    EXPECT_EQ(level.rows, (std::vector<std::string>{"#####", "#@$.#", "#####"}));
-  }
-
-  struct MalformedCase
-  {
-    const char* what;
-    std::string text;
-    const char* message;
-  };
-
-  TEST(LevelTest, RejectsMalformedLevels)
-  {
-    const std::string header = "Name: Test\nAuthor: Vellmarch team\nFacing: North\n";
-    const std::vector<MalformedCase> cases = {
-        {"no player", header + "#####\n#$. #\n#####\n", "exactly one player"},
-        {"two players", header + "######\n#@$.@#\n######\n", "exactly one player (@ or +) but has 2"},
-        {"no goal", header + "#####\n#@$ #\n#####\n", "no goal"},
-        {"too few blocks", header + "######\n#@$..#\n######\n", "1 blocks for 2 goals"},
-        {"gap in the side wall", header + "#####\n#@$.\n#####\n", "'@' at 1,1 lies outside the outer wall"},
-        {"open at the bottom", header + "#####\n#@$.#\n# ###\n", "walk off the map at 1,3"},
-        {"gap at the top", header + "## ##\n#@$.#\n#####\n", "walk off the map"},
-        {"block outside the wall", header + "$#####\n #@$.#\n #####\n", "outside the outer wall"},
-        {"unknown symbol", header + "#####\n#@$x#\n#####\n", "unexpected character 'x'"},
-        {"no grid", header, "no grid"},
-        {"missing name", "Author: Vellmarch team\nFacing: North\n#####\n#@$.#\n#####\n", "missing header \"Name\""},
-        {"unknown header", header + "Colour: red\n#####\n#@$.#\n#####\n", "unknown header \"Colour\""},
-        {"bad facing", "Name: T\nAuthor: A\nFacing: Up\n#####\n#@$.#\n#####\n", "Facing: expected"},
-        {"light on a wall", header + "Light: 0,0\n#####\n#@$.#\n#####\n", "not a floor cell"},
-        {"light outside", header + "Light: 9,1\n#####\n#@$.#\n#####\n", "outside the grid"},
-        {"light colour", header + "Light: 1,1,300,0,0\n#####\n#@$.#\n#####\n", "0 to 255"},
-    };
-    for (const MalformedCase& c : cases)
-    {
-      SCOPED_TRACE(c.what);
-      try
-      {
-        const Board board(ParseLevel(c.text));
-        ADD_FAILURE() << "accepted";
-      }
-      catch (const LevelError& error)
-      {
-        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-      }
-    }
-  }
-
-  TEST(LevelTest, ReportsTheFileLineOfAGridError)
-  {
-    try
-    {
-      ParseLevel(WithHeader("#####\n#@$.#\n##?##\n"));
-      FAIL() << "accepted";
-    }
-    catch (const LevelError& error)
-    {
-      EXPECT_EQ(error.GetLine(), 6);
-    }
   }
 
   struct ReplayCase
@@ -144,6 +78,7 @@ namespace
         {"pushed off and back counts", star, "RdrruL", true, ""},
         {"another block on a starting goal", "#######\n#@*  .#\n# $   #\n#     #\n#######\n", "RRRddllU", true, ""},
         {"surplus block", "#######\n#@ $.$#\n#  $  #\n#######\n", "rR", true, ""},
+        {"the only goal held in a sealed pocket", "#######\n#@ $#*#\n#######\n", "", true, ""},
     };
     for (const ReplayCase& c : cases)
     {
@@ -174,7 +109,7 @@ namespace
     for (const FixtureCase& c : cases)
     {
       SCOPED_TRACE(c.file);
-      const Board board(LoadLevelFile(Fixture(c.file)));
+      const Board board(LoadSingle(Fixture(c.file)));
       const SolveResult result = Solve(board);
       if (c.pushes < 0)
       {
@@ -223,9 +158,41 @@ namespace
     EXPECT_THROW(settled.SettleBlock(settled.GetWidth() * 2 + 6), LevelError);
   }
 
+  // A room of 256 x 256 cells, walls included, the largest the reader takes: its cells are
+  // numbered past what 15 bits hold. Blocks sit in the far corner, each a push or two from
+  // its goal.
+  std::string LargestRoom(const std::vector<std::string>& corner)
+  {
+    constexpr int side = Vellmarch::TextLevel::MaxSide;
+    std::vector<std::string> rows(side, "#" + std::string(side - 2, ' ') + "#");
+    rows.front() = rows.back() = std::string(side, '#');
+    const int top = side - 1 - static_cast<int>(corner.size());
+    for (std::size_t row = 0; row < corner.size(); ++row)
+      rows[top + row].replace(side - 1 - corner[row].size(), corner[row].size(), corner[row]);
+    std::string text;
+    for (const std::string& row : rows)
+      text += row + "\n";
+    return text;
+  }
+
+  TEST(SolverTest, SolvesTheLargestLevelTheReaderTakes)
+  {
+    const Board board = BoardOf(LargestRoom({"       ", " $ .   ", "    $. ", " $  .  ", "   @   "}));
+    ASSERT_EQ(board.GetCellCount(), 258 * 258);
+    ASSERT_GT(*std::max_element(board.GetGoals().begin(), board.GetGoals().end()), 0x7FFF);
+    const SolveResult result = Solve(board);
+    ASSERT_EQ(result.outcome, SolveResult::Outcome::Solved);
+    EXPECT_EQ(result.pushes, 6);
+    const ReplayResult replay = Replay(board, result.solution);
+    EXPECT_TRUE(replay.completed) << replay.error;
+
+    const Board stuck = BoardOf(LargestRoom({"     .", "  $ @ "}));
+    EXPECT_EQ(Solve(stuck).outcome, SolveResult::Outcome::Unsolvable) << "a block against the outer wall";
+  }
+
   TEST(SolverTest, StopsWhenCancelledOrOutOfTime)
   {
-    const Board board(LoadLevelFile(Fixture("../../levels/21_the_great_hall.txt")));
+    const Board board(LoadSingle(Fixture("../../levels/21_the_great_hall.txt")));
     std::atomic<bool> cancel{true};
     SolveLimits cancelled;
     cancelled.cancel = &cancel;
@@ -341,10 +308,12 @@ namespace
     while (checked < 200)
     {
       const std::string grid = RandomGrid(random);
-      if (grid.empty())
+      // The reader refuses a level with a block or goal walled off from the player.
+      const std::optional<Board> playable = grid.empty() ? std::nullopt : PlayableBoard(grid);
+      if (!playable)
         continue;
       SCOPED_TRACE(grid);
-      const Board board = BoardOf(grid);
+      const Board& board = *playable;
       const int expected = ReferencePushes(board);
       const SolveResult result = Solve(board);
       if (expected < 0)

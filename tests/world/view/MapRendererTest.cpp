@@ -5,7 +5,7 @@
 #include "world/GameWorld.h"
 #include "world/import/LevelConverter.h"
 #include "world/import/LevelStyle.h"
-#include "world/import/LevelText.h"
+#include "world/level/LevelText.h"
 #include "world/view/MapRenderer.h"
 #include "world/view/PlainMapRenderer.h"
 

@@ -1,7 +1,6 @@
 // vellmarch_solver: proves plain-text levels solvable and prints their minimal number of pushes.
+#include "world/level/LevelText.h"
 #include "world/rules/Board.h"
-#include "world/rules/Level.h"
-#include "world/rules/LevelError.h"
 #include "world/rules/Replay.h"
 #include "ResultTable.h"
 #include "world/solver/Solver.h"
@@ -15,6 +14,8 @@
 #include <vector>
 
 using namespace Vellmarch::Rules;
+using Vellmarch::LevelTextFile;
+using Vellmarch::TextLevel;
 using Vellmarch::Tools::ResultTable;
 
 namespace
@@ -30,12 +31,13 @@ namespace
   constexpr const char* kUsageText =
       "usage: vellmarch_solver [--solution] [--markdown] [--max-states N] LEVEL...\n"
       "       vellmarch_solver --check-solution MOVES LEVEL\n"
-      "Finds a solution with the fewest pushes for each plain-text level and prints a table.\n"
+      "Finds a solution with the fewest pushes for each plain-text level and prints a table;\n"
+      "a file may hold several levels.\n"
       "The moves column counts the steps of the solution found, which need not be the fewest.\n"
       "  --solution        also print each solution: u d l r steps, U D L R pushes\n"
       "  --markdown        print the table as Markdown\n"
       "  --max-states N    give up on a level after keeping N positions (default 20000000)\n"
-      "  --check-solution  replay MOVES on LEVEL and tell whether they complete it\n"
+      "  --check-solution  replay MOVES on the first level of LEVEL and tell whether they complete it\n"
       "Exit status: 0 all solved, 1 a level unsolvable (or given up, or MOVES rejected),\n"
       "2 a level malformed or unreadable, 3 bad command line.\n";
 
@@ -81,12 +83,12 @@ namespace
     return options;
   }
 
-  void ReportLevelError(const std::string& file, const LevelError& error)
+  // Prints the reader's messages for the levels it skipped; true when there were any.
+  bool ReportSkipped(const LevelTextFile& file)
   {
-    std::cerr << file;
-    if (error.GetLine() > 0)
-      std::cerr << ':' << error.GetLine();
-    std::cerr << ": error: " << error.what() << '\n';
+    for (const std::string& message : file.messages)
+      std::cerr << "error: " << message << '\n';
+    return !file.messages.empty();
   }
 
   std::string FormatTime(double milliseconds)
@@ -101,28 +103,30 @@ namespace
 
   int CheckSolution(const std::string& file, const std::string& moves)
   {
-    try
-    {
-      const Board board(LoadLevelFile(file));
-      const ReplayResult result = Replay(board, moves);
-      if (!result.error.empty())
-      {
-        std::cout << file << ": rejected: " << result.error << '\n';
-        return kUnsolved;
-      }
-      if (!result.completed)
-      {
-        std::cout << file << ": not complete after " << result.pushes << " pushes and " << result.moves << " moves\n";
-        return kUnsolved;
-      }
-      std::cout << file << ": complete in " << result.pushes << " pushes and " << result.moves << " moves\n";
-      return kOk;
-    }
-    catch (const LevelError& error)
-    {
-      ReportLevelError(file, error);
+    const LevelTextFile levels = Vellmarch::LevelText::Load(file);
+    if (ReportSkipped(levels) || levels.levels.empty())
       return kMalformed;
+    const Board board(levels.levels.front());
+    const ReplayResult result = Replay(board, moves);
+    if (!result.error.empty())
+    {
+      std::cout << file << ": rejected: " << result.error << '\n';
+      return kUnsolved;
     }
+    if (!result.completed)
+    {
+      std::cout << file << ": not complete after " << result.pushes << " pushes and " << result.moves << " moves\n";
+      return kUnsolved;
+    }
+    std::cout << file << ": complete in " << result.pushes << " pushes and " << result.moves << " moves\n";
+    return kOk;
+  }
+
+  // The table's name of a level: its file's, with the level's number when the file holds more.
+  std::string RowName(const std::string& fileName, const LevelTextFile& levels, const TextLevel& level)
+  {
+    const bool several = levels.levels.size() + levels.messages.size() > 1;
+    return several ? fileName + " #" + std::to_string(level.number) : fileName;
   }
 
   int SolveAll(const Options& options)
@@ -133,9 +137,15 @@ namespace
     for (const std::string& file : options.files)
     {
       const std::string fileName = std::filesystem::path(file).filename().string();
-      try
+      const LevelTextFile levels = Vellmarch::LevelText::Load(file);
+      if (ReportSkipped(levels))
       {
-        const Level level = LoadLevelFile(file);
+        table.Add({fileName, "-", "-", "-", "malformed", "-", "-", "-"});
+        exitCode = kMalformed;
+      }
+      for (const TextLevel& level : levels.levels)
+      {
+        const std::string rowName = RowName(fileName, levels, level);
         const Board board(level);
         const auto start = std::chrono::steady_clock::now();
         const SolveResult result = Solve(board, options.limits);
@@ -144,7 +154,7 @@ namespace
 
         const bool solved = result.outcome == SolveResult::Outcome::Solved;
         const bool unsolvable = result.outcome == SolveResult::Outcome::Unsolvable;
-        table.Add({fileName, level.name,
+        table.Add({rowName, level.title,
                    std::to_string(board.GetLevelWidth()) + "x" + std::to_string(board.GetLevelHeight()),
                    std::to_string(board.GetBlocks().size()),
                    solved       ? std::to_string(result.pushes)
@@ -154,7 +164,7 @@ namespace
                    FormatTime(milliseconds)});
         if (solved)
         {
-          solutions.push_back("solution " + fileName + ": " + result.solution);
+          solutions.push_back("solution " + rowName + ": " + result.solution);
           continue;
         }
         std::cerr << file << ": error: "
@@ -163,12 +173,6 @@ namespace
                   << '\n';
         if (exitCode == kOk)
           exitCode = kUnsolved;
-      }
-      catch (const LevelError& error)
-      {
-        ReportLevelError(file, error);
-        table.Add({fileName, "-", "-", "-", "malformed", "-", "-", "-"});
-        exitCode = kMalformed;
       }
     }
     table.Print(std::cout, options.markdown);

@@ -1,10 +1,14 @@
-// Reading and checking levels in the plain-text notation.
-#include "world/import/LevelText.h"
+// Reading levels in the plain-text notation.
+#include "world/level/LevelText.h"
+
+#include "world/level/LevelCheck.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace Vellmarch
 {
@@ -13,10 +17,6 @@ namespace Vellmarch
     const std::string GridChars = "# $.@*+";
     // Floor written as "-" or "_" by files that must survive mail and forums.
     const std::string FloorPadding = "-_";
-    const std::string Facings[] = {"North", "East", "South", "West"};
-    // North, east, south, west, as the facings.
-    constexpr int StepX[] = {0, 1, 0, -1};
-    constexpr int StepY[] = {-1, 0, 1, 0};
 
     enum class LineKind : std::uint8_t
     {
@@ -116,16 +116,6 @@ namespace Vellmarch
       return LineKind::Text;
     }
 
-    std::string Describe(char c)
-    {
-      const unsigned char u = static_cast<unsigned char>(c);
-      if (u > 32 && u < 127)
-        return std::string("'") + c + "'";
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", u);
-      return hex;
-    }
-
     std::optional<int> ParseInt(const std::string& text)
     {
       const std::string digits = Trim(text);
@@ -136,7 +126,7 @@ namespace Vellmarch
       return value;
     }
 
-    std::optional<LevelLight> ParseLight(const std::string& value)
+    std::optional<LevelLight> ParseLight(const std::string& value, int line)
     {
       std::vector<int> numbers;
       std::size_t start = 0;
@@ -153,7 +143,7 @@ namespace Vellmarch
       }
       if (numbers.size() != 2 && numbers.size() != 5)
         return std::nullopt;
-      LevelLight light{numbers[0], numbers[1], std::nullopt};
+      LevelLight light{numbers[0], numbers[1], std::nullopt, line};
       if (numbers.size() == 5)
       {
         std::array<std::uint8_t, 3> color{};
@@ -179,14 +169,14 @@ namespace Vellmarch
           author = value;
         else if (key == "facing")
         {
-          if (std::find(std::begin(Facings), std::end(Facings), value) == std::end(Facings))
+          facing = Rules::DirectionNamed(value);
+          if (!facing)
             Note({"Facing must be North, East, South or West", line});
-          facing = value;
         }
         else if (key == "light")
         {
-          if (const std::optional<LevelLight> light = ParseLight(value))
-            lights.push_back({*light, line});
+          if (const std::optional<LevelLight> light = ParseLight(value, line))
+            lights.push_back(*light);
           else
             Note({"a Light needs x,y or x,y,r,g,b (colours 0 to 255)", line});
         }
@@ -204,7 +194,7 @@ namespace Vellmarch
           later.title = title;
         if (later.author.empty())
           later.author = author;
-        if (later.facing.empty())
+        if (!later.facing)
           later.facing = facing;
         later.lights.insert(later.lights.begin(), lights.begin(), lights.end());
         if (problem && (!later.problem || problem->line < later.problem->line))
@@ -213,8 +203,8 @@ namespace Vellmarch
 
       std::string title;
       std::string author;
-      std::string facing;
-      std::vector<std::pair<LevelLight, int>> lights;
+      std::optional<Rules::Direction> facing;
+      std::vector<LevelLight> lights;
       std::optional<LevelProblem> problem;
     };
 
@@ -227,66 +217,16 @@ namespace Vellmarch
       std::size_t last = 0;
     };
 
-    void CheckGrid(const TextLevel& level)
-    {
-      for (std::size_t y = 0; y < level.rows.size(); ++y)
-      {
-        const std::string& row = level.rows[y];
-        const int line = level.firstLine + static_cast<int>(y);
-        for (std::size_t x = 0; x < row.size(); ++x)
-          if (!IsGridChar(row[x]))
-            throw LevelProblem{"unknown character " + Describe(row[x]) + " in column " + std::to_string(x + 1), line};
-        if (row.size() > static_cast<std::size_t>(TextLevel::MaxSide))
-          throw LevelProblem{"wider than " + std::to_string(TextLevel::MaxSide) + " cells", line};
-      }
-      if (level.rows.size() > static_cast<std::size_t>(TextLevel::MaxSide))
-        throw LevelProblem{"taller than " + std::to_string(TextLevel::MaxSide) + " cells",
-                           level.firstLine + TextLevel::MaxSide};
-    }
-
-    void CheckPieces(const TextLevel& level)
-    {
-      const auto players = level.CellsOf("@+");
-      if (players.empty())
-        throw LevelProblem{"no player", level.firstLine};
-      if (players.size() > 1)
-        throw LevelProblem{"more than one player", level.firstLine + players[1][1]};
-      const std::size_t goals = level.CellsOf(".+*").size();
-      const std::size_t blocks = level.CellsOf("$*").size();
-      if (goals == 0)
-        throw LevelProblem{"no goal", level.firstLine};
-      if (blocks < goals)
-        throw LevelProblem{"fewer blocks (" + std::to_string(blocks) + ") than goals (" + std::to_string(goals) + ")",
-                           level.firstLine};
-    }
-
-    void CheckLights(const TextLevel& level, const std::vector<bool>& inside,
-                     const std::vector<std::pair<LevelLight, int>>& lights)
-    {
-      const int width = level.Width();
-      std::vector<bool> taken(inside.size(), false);
-      for (const auto& [light, line] : lights)
-      {
-        const std::string where = std::to_string(light.x) + "," + std::to_string(light.y);
-        if (light.x < 0 || light.y < 0 || light.x >= width || light.y >= level.Height() ||
-            !inside[static_cast<std::size_t>(light.x + light.y * width)])
-          throw LevelProblem{"the Light at " + where + " is not inside the level", line};
-        const std::size_t index = static_cast<std::size_t>(light.x + light.y * width);
-        if (taken[index])
-          throw LevelProblem{"two Lights at " + where, line};
-        taken[index] = true;
-      }
-    }
-
     // The free cells in a straight line from the start, blocks included.
-    int ViewLength(const TextLevel& level, int facing)
+    int ViewLength(const TextLevel& level, Rules::Direction facing)
     {
       auto [x, y] = level.Player();
+      const Rules::Step step = Rules::StepOf(facing);
       int length = 0;
       while (true)
       {
-        x += StepX[facing];
-        y += StepY[facing];
+        x += step.dx;
+        y += step.dy;
         const char c = level.CharAt(x, y);
         if (c == '#' || c == '\0')
           return length;
@@ -294,13 +234,13 @@ namespace Vellmarch
       }
     }
 
-    std::string OpenestFacing(const TextLevel& level)
+    Rules::Direction OpenestFacing(const TextLevel& level)
     {
-      int best = 0;
-      for (int facing = 1; facing < 4; ++facing)
+      Rules::Direction best = Rules::Direction::North;
+      for (Rules::Direction facing : Rules::kClockwise)
         if (ViewLength(level, facing) > ViewLength(level, best))
           best = facing;
-      return Facings[best];
+      return best;
     }
 
     std::string MessageFor(const std::string& fileName, int number, const std::string& title,
@@ -399,33 +339,6 @@ namespace Vellmarch
         ++after;
       return after < kinds.size() && kinds[after] == LineKind::Grid ? std::string() : *title;
     }
-    // Marks every cell joined to the seeds through cells that are no wall (grid of
-    // Width() x Height() flags); a step from a cell into the nothing beyond the grid or a
-    // row's end is handed to offGrid with that cell.
-    template <typename OffGrid>
-    void Flood(const TextLevel& level, std::vector<bool>& marked, std::vector<std::array<int, 2>> todo,
-               const OffGrid& offGrid)
-    {
-      const int width = level.Width();
-      while (!todo.empty())
-      {
-        const auto [x, y] = todo.back();
-        todo.pop_back();
-        for (int side = 0; side < 4; ++side)
-        {
-          const int nx = x + StepX[side];
-          const int ny = y + StepY[side];
-          const char c = level.CharAt(nx, ny);
-          if (c == '\0')
-            offGrid(x, y);
-          else if (c != '#' && !marked[static_cast<std::size_t>(nx + ny * width)])
-          {
-            marked[static_cast<std::size_t>(nx + ny * width)] = true;
-            todo.push_back({nx, ny});
-          }
-        }
-      }
-    }
   }
 
   char TextLevel::CharAt(int x, int y) const
@@ -513,25 +426,20 @@ namespace Vellmarch
         level.firstLine = static_cast<int>(draft.first) + 1;
         level.title = draft.headers.title.empty() ? TitleNextTo(lines, kinds, draft) : draft.headers.title;
         level.author = draft.headers.author;
-        level.facing = draft.headers.facing;
         level.rows = std::move(draft.rows);
-        for (const auto& [light, line] : draft.headers.lights)
-          level.lights.push_back(light);
+        level.lights = std::move(draft.headers.lights);
         try
         {
           if (draft.headers.problem)
             throw *draft.headers.problem;
-          CheckGrid(level);
-          CheckPieces(level);
-          CheckLights(level, InsideCells(level), draft.headers.lights);
+          LevelCheck::Check(level);
         }
         catch (const LevelProblem& problem)
         {
           file.messages.push_back(MessageFor(fileName, level.number, level.title, problem));
           continue;
         }
-        if (level.facing.empty())
-          level.facing = OpenestFacing(level);
+        level.facing = draft.headers.facing ? *draft.headers.facing : OpenestFacing(level);
         level.ownTitle = !level.title.empty();
         if (!level.ownTitle)
           level.title = "Level " + std::to_string(level.number);
@@ -542,53 +450,25 @@ namespace Vellmarch
       return file;
     }
 
-    std::vector<bool> InsideCells(const TextLevel& level)
+    LevelTextFile Load(const std::string& path)
     {
-      const int width = level.Width();
-      std::vector<bool> inside(static_cast<std::size_t>(width * level.Height()), false);
-      auto index = [width](int x, int y) { return static_cast<std::size_t>(x + y * width); };
-      const auto [startX, startY] = level.Player();
-      inside[index(startX, startY)] = true;
-      Flood(level, inside, {{startX, startY}}, [&level](int x, int y) {
-        throw LevelProblem{"the outer wall is open next to cell " + std::to_string(x) + "," + std::to_string(y),
-                           level.firstLine + y};
-      });
-      // An unplaced block or an empty goal must be within reach; a placed block may rest in a
-      // sealed pocket, as scenery, but not out in the open.
-      const std::vector<bool> pockets = PocketCells(level, inside);
-      for (const auto& [x, y] : level.CellsOf("$.*"))
-        if (!inside[index(x, y)] && (level.CharAt(x, y) != '*' || !pockets[index(x, y)]))
-          throw LevelProblem{"the block or goal at cell " + std::to_string(x) + "," + std::to_string(y) +
-                               " is out of the player's reach",
-                             level.firstLine + y};
-      return inside;
+      std::ifstream file(path, std::ios::binary);
+      std::ostringstream text;
+      if (file)
+        text << file.rdbuf();
+      if (!file || file.bad())
+        return {{}, {path + ": the file cannot be read"}};
+      return Parse(text.str(), path);
     }
 
-    std::vector<bool> PocketCells(const TextLevel& level, const std::vector<bool>& inside)
+    TextLevel LoadSingle(const std::string& path)
     {
-      const int width = level.Width();
-      const int height = level.Height();
-      auto index = [width](int x, int y) { return static_cast<std::size_t>(x + y * width); };
-      // Everything joined to the grid's edge or to the nothing beyond a short row lies outside.
-      std::vector<bool> outside(inside.size(), false);
-      std::vector<std::array<int, 2>> todo;
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-          const char c = level.CharAt(x, y);
-          const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
-          if (c == '\0' || (edge && c != '#'))
-          {
-            outside[index(x, y)] = true;
-            todo.push_back({x, y});
-          }
-        }
-      Flood(level, outside, todo, [](int, int) {});
-      std::vector<bool> pockets(inside.size(), false);
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-          pockets[index(x, y)] = level.CharAt(x, y) != '#' && !outside[index(x, y)] && !inside[index(x, y)];
-      return pockets;
+      LevelTextFile file = Load(path);
+      if (!file.messages.empty())
+        throw LevelProblem{file.messages.front()};
+      if (file.levels.size() != 1)
+        throw LevelProblem{path + ": holds " + std::to_string(file.levels.size()) + " levels, not one"};
+      return std::move(file.levels.front());
     }
 
     std::string DisplayName(const TextLevel& level, const std::string& fileName)
