@@ -402,11 +402,13 @@ namespace
     for (std::size_t i = 0; i < rows.size(); ++i)
       rows.front()[i] = rows.back()[i] = rows[i].front() = rows[i].back() = '#';
     rows[2][2] = '@';
-    const int across = (side - 20) / 7;
+    const int across = (side - 20) / 5;
+    if (10 + (goals - 1) / across * 5 + 3 >= side - 1)
+      throw std::runtime_error("the goals do not fit the room");
     for (int goal = 0; goal < goals; ++goal)
     {
-      const auto x = static_cast<std::size_t>(10 + goal % across * 7);
-      const auto y = static_cast<std::size_t>(10 + goal / across * 7);
+      const auto x = static_cast<std::size_t>(10 + goal % across * 5);
+      const auto y = static_cast<std::size_t>(10 + goal / across * 5);
       rows[y][x] = '$';
       rows[y + 3][x + 3] = '.';
     }
@@ -498,7 +500,6 @@ namespace
     return 0;
   }
 
-  constexpr int RestartSide = 256;
   constexpr int RestartGoals = 1000;
   constexpr int Restarts = 5;
 
@@ -517,15 +518,16 @@ namespace
     return static_cast<double>(MonotonicNanoseconds() - start) / 1e6;
   }
 
-  // The dead-block warning on the large level: its start, its tables made on the worker, and
+  // The dead-block warning on a large level: its start, its tables made on the worker, and
   // after a restart (the level read again) its start and its first check. Then the play state
-  // restarting the level, each restart one update with the restart key down.
-  int RestartChild()
+  // restarting the level, each restart one update with the restart key down. The solver reads
+  // levels of up to 32767 cells, so on a larger one the warning only finds that out.
+  int RestartChild(int side)
   {
     Game game;
     game.Init();
     StateContext& context = game.Context();
-    const std::string text = GoalsLevel(RestartSide, RestartGoals);
+    const std::string text = GoalsLevel(side, RestartGoals);
     {
       const std::unique_ptr<Map> first = LoadTextLevel(context, text, "goals");
       HUD firstHud(&context, first.get());
@@ -537,7 +539,9 @@ namespace
       std::int64_t start = MonotonicNanoseconds();
       warning.StartMap(*first, firstHud);
       std::fprintf(stderr, "warningstart=%.2f\n", static_cast<double>(MonotonicNanoseconds() - start) / 1e6);
-      std::fprintf(stderr, "tablesmade=%.0f\n", MillisecondsUntilTablesAreMade(warning));
+      const bool judged = warning.IsMakingTables() || warning.GetTables();
+      std::fprintf(stderr, "tablesmade=%s\n",
+                   judged ? Bench::Format("%.0f ms", MillisecondsUntilTablesAreMade(warning)).c_str() : "none");
       start = MonotonicNanoseconds();
       warning.StartMap(*again, againHud);
       std::fprintf(stderr, "warningrestart=%.2f\n", static_cast<double>(MonotonicNanoseconds() - start) / 1e6);
@@ -804,23 +808,28 @@ namespace
 {
   void MeasureRestart(const ScratchFolder& folder)
   {
-    std::int64_t start = 0;
-    const ChildResult result = RunChild({"restart-child", folder.Path().string()}, start);
-    const std::string level = "256 x 256 level with 1000 goals";
-    const double median = std::stod(Reported(result.reported, "restartmedian"));
-    const double slowest = std::stod(Reported(result.reported, "restartslowest"));
-    Bench::Row("warning", "restart of a " + level + ", median of " + std::to_string(Restarts),
-               Bench::Format("%.1f ms", median), "< 50 ms", median < 50.0);
-    Bench::Row("warning", "restart of a " + level + ", slowest of " + std::to_string(Restarts),
-               Bench::Format("%.1f ms", slowest), "< 50 ms", slowest < 50.0);
-    const double check = std::stod(Reported(result.reported, "firstcheck"));
-    Bench::Row("warning", "first warning check after a map start on the same level", Bench::Format("%.3f ms", check),
-               "< 5 ms", check < 5.0);
-    Bench::Row("warning", "the warning's part of a start / of a restart, " + level,
-               Reported(result.reported, "warningstart") + " / " + Reported(result.reported, "warningrestart") + " ms");
-    Bench::Row("warning", "dead-block tables made on the worker thread, " + level,
-               Reported(result.reported, "tablesmade") + " ms");
-    Bench::Row("warning", "peak resident memory of the restarts", Bench::Format("%.0f MiB", result.peakMiB));
+    // The largest level the solver reads, 179 x 179, and the largest the game plays.
+    for (const int side : {256, 179})
+    {
+      std::int64_t start = 0;
+      const ChildResult result = RunChild({"restart-child", folder.Path().string(), std::to_string(side)}, start);
+      const std::string level = Bench::Format("%d x %d level with %d goals", side, side, RestartGoals);
+      const double median = std::stod(Reported(result.reported, "restartmedian"));
+      const double slowest = std::stod(Reported(result.reported, "restartslowest"));
+      Bench::Row("warning", "restart of a " + level + ", median of " + std::to_string(Restarts),
+                 Bench::Format("%.1f ms", median), "< 50 ms", median < 50.0);
+      Bench::Row("warning", "restart of a " + level + ", slowest of " + std::to_string(Restarts),
+                 Bench::Format("%.1f ms", slowest), "< 50 ms", slowest < 50.0);
+      const double check = std::stod(Reported(result.reported, "firstcheck"));
+      Bench::Row("warning", "first warning check after a map start on the same level, " + std::to_string(side),
+                 Bench::Format("%.3f ms", check), "< 5 ms", check < 5.0);
+      Bench::Row("warning", "the warning's part of a start / of a restart, " + level,
+                 Reported(result.reported, "warningstart") + " / " + Reported(result.reported, "warningrestart") +
+                   " ms");
+      Bench::Row("warning", "dead-block tables made on the worker thread, " + level,
+                 Reported(result.reported, "tablesmade"));
+      Bench::Row("warning", "peak resident memory, " + level, Bench::Format("%.0f MiB", result.peakMiB));
+    }
   }
 }
 
@@ -846,10 +855,10 @@ int main(int argc, char** argv)
       fs::current_path(argv[2]);
       return DeadBlockChild(static_cast<unsigned>(std::stoul(argv[3])));
     }
-    if (mode == "restart-child" && argc == 3)
+    if (mode == "restart-child" && argc == 4)
     {
       fs::current_path(argv[2]);
-      return RestartChild();
+      return RestartChild(std::stoi(argv[3]));
     }
     if (mode == "play-child" && argc == 6)
     {
