@@ -36,7 +36,7 @@ namespace Vellmarch
 
   DeadBlockWarning::DeadBlockWarning(StateContext* context) : mContext(context) {}
 
-  // A making still under way is waited for: its thread reads the board this warning holds.
+  // A making still under way is waited for: the future of its thread joins it.
   DeadBlockWarning::~DeadBlockWarning() = default;
 
   void DeadBlockWarning::StartMap(Map& map, HUD& hud)
