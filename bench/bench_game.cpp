@@ -5,7 +5,9 @@
 // - the plan: draw calls of the minimap and the frame cost of the plan view against the plain
 //   frame, on the largest shipped map and on a generated 256 x 256 room;
 // - the dead-block check after a push on the largest shipped map and on a generated 100 x 100
-//   maze with 40 blocks: once per map its dead cells, then each check, median and slowest.
+//   maze with 40 blocks: once per map its dead cells, then each check, median and slowest;
+// - a restart of a generated 256 x 256 level with 1000 goals in the play state, and the
+//   warning's first check after a start of that level once its tables are made.
 // The game runs in a scratch folder that links the game's data, so its settings, save game
 // and highscore stay out of the source tree. Needs no display: SDL's offscreen driver with
 // Mesa's software renderer, silent audio.
@@ -26,8 +28,12 @@
 #include "world/level/LevelText.h"
 #include "world/map/Map.h"
 #include "world/play/Player.h"
+#include "states/DeadBlockWarning.h"
 #include "world/play/DeadBlockCheck.h"
+#include "world/play/DeadBlockTables.h"
 #include "world/play/HintSearch.h"
+#include "world/play/MapBlocks.h"
+#include "world/play/SolverBoard.h"
 #include "world/records/SaveGameFiles.h"
 #include "world/view/HUD.h"
 #include "world/view/PlanLayout.h"
@@ -43,6 +49,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -51,6 +58,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <spawn.h>
 #include <stdexcept>
@@ -380,19 +388,64 @@ namespace
     return text;
   }
 
+  // A walled room of side cells with a player in its north-west and blocks and goals in a
+  // grid over its middle, each goal three cells south-east of its block, as a level file
+  // writes it.
+  std::string GoalsLevel(int side, int goals)
+  {
+    std::vector<std::string> rows(static_cast<std::size_t>(side), std::string(static_cast<std::size_t>(side), ' '));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      rows.front()[i] = rows.back()[i] = rows[i].front() = rows[i].back() = '#';
+    rows[2][2] = '@';
+    const int across = (side - 20) / 5;
+    if (10 + (goals - 1) / across * 5 + 3 >= side - 1)
+      throw std::runtime_error("the goals do not fit the room");
+    for (int goal = 0; goal < goals; ++goal)
+    {
+      const auto x = static_cast<std::size_t>(10 + goal % across * 5);
+      const auto y = static_cast<std::size_t>(10 + goal / across * 5);
+      rows[y][x] = '$';
+      rows[y + 3][x + 3] = '.';
+    }
+    std::string text;
+    for (const std::string& row : rows)
+      text += row + "\n";
+    return text;
+  }
+
+  // The blocks after one push of the first block that can be pushed: a position other than
+  // the start, which the check knows already.
+  std::vector<PlacedBlock> AfterAPush(const Rules::Board& board, std::vector<PlacedBlock> blocks)
+  {
+    const glm::ivec2 steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    const auto free = [&](glm::ivec2 cell) {
+      return board.IsFloor(SolverCell(board, cell)) &&
+             std::none_of(blocks.begin(), blocks.end(), [cell](const PlacedBlock& block) { return block.cell == cell; });
+    };
+    for (PlacedBlock& block : blocks)
+      for (const glm::ivec2 step : steps)
+        if (free(block.cell + step) && free(block.cell - step))
+        {
+          block = {block.cell + step, false};
+          return blocks;
+        }
+    throw std::runtime_error("no block can be pushed");
+  }
+
   // The dead-block check on a map: its making, then a check as after every push.
   void MeasureDeadBlockCheck(const char* name, const Map& map)
   {
     const std::int64_t made = MonotonicNanoseconds();
-    const DeadBlockCheck check(map);
+    const DeadBlockCheck check(std::make_shared<const DeadBlockTables>(SolverBoardOf(map)));
     std::fprintf(stderr, "%s.deadmake=%.2f\n", name, static_cast<double>(MonotonicNanoseconds() - made) / 1e6);
     const glm::vec3& eye = map.GetPlayer()->GetPosition();
     const glm::ivec2 player(static_cast<int>(eye.x), static_cast<int>(eye.z));
+    const std::vector<PlacedBlock> pushed = AfterAPush(check.GetTables()->GetBoard(), MapBlocks(map).Read(map));
     std::vector<double> times;
     for (int run = 0; run < 200; ++run)
     {
       const std::int64_t start = MonotonicNanoseconds();
-      const std::vector<glm::ivec2> dead = check.DeadBlocks(map, player);
+      const std::vector<glm::ivec2> dead = check.DeadBlocks(pushed, player);
       times.push_back(static_cast<double>(MonotonicNanoseconds() - start) / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -453,6 +506,82 @@ namespace
     const std::unique_ptr<Map> room = LoadTextLevel(context, RoomLevel(TextLevel::MaxSide), "room");
     MeasureDeadBlockCheck("room", *room);
     MeasureHint("room", *room);
+    return 0;
+  }
+
+  constexpr int RestartGoals = 1000;
+  constexpr int Restarts = 5;
+
+  // Waits for the warning's worker, updating it as the play state does each frame.
+  double MillisecondsUntilTablesAreMade(DeadBlockWarning& warning)
+  {
+    const std::int64_t start = MonotonicNanoseconds();
+    for (int wait = 0; wait < 6000 && !warning.GetTables(); ++wait)
+    {
+      warning.Update();
+      if (!warning.GetTables())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!warning.GetTables())
+      throw std::runtime_error("the dead-block tables were never made");
+    return static_cast<double>(MonotonicNanoseconds() - start) / 1e6;
+  }
+
+  // The dead-block warning on a large level: its start, its tables made on the worker, and
+  // after a restart (the level read again) its start and its first check. Then the play state
+  // restarting the level, each restart one update with the restart key down.
+  int RestartChild(int side)
+  {
+    Game game;
+    game.Init();
+    StateContext& context = game.Context();
+    const std::string text = GoalsLevel(side, RestartGoals);
+    {
+      const std::unique_ptr<Map> first = LoadTextLevel(context, text, "goals");
+      HUD firstHud(&context, first.get());
+      firstHud.Init();
+      const std::unique_ptr<Map> again = LoadTextLevel(context, text, "goals");
+      HUD againHud(&context, again.get());
+      againHud.Init();
+      DeadBlockWarning warning(&context);
+      std::int64_t start = MonotonicNanoseconds();
+      warning.StartMap(*first, firstHud);
+      std::fprintf(stderr, "warningstart=%.2f\n", static_cast<double>(MonotonicNanoseconds() - start) / 1e6);
+      const bool judged = warning.IsMakingTables() || warning.GetTables();
+      std::fprintf(stderr, "tablesmade=%s\n",
+                   judged ? Bench::Format("%.0f ms", MillisecondsUntilTablesAreMade(warning)).c_str() : "none");
+      start = MonotonicNanoseconds();
+      warning.StartMap(*again, againHud);
+      std::fprintf(stderr, "warningrestart=%.2f\n", static_cast<double>(MonotonicNanoseconds() - start) / 1e6);
+      start = MonotonicNanoseconds();
+      warning.Update();
+      std::fprintf(stderr, "firstcheck=%.3f\n", static_cast<double>(MonotonicNanoseconds() - start) / 1e6);
+    }
+
+    const std::string data =
+      R"({"State": "CustomLevel", "ContentKey": "bench", "MapDocument": ")" +
+      kelJSON::kelJSONStream::ConvertToEscapedString(LevelConverter::Convert(
+        LevelText::Parse(text, "goals.txt").levels.at(0), LevelStyle::Load(LevelStyle::DefaultPath))) +
+      "\"}";
+    game.States().RequestStateCreation(StateTypes::Play, PlayData(data));
+    game.States().ProcessPendingStateRequests();
+    SDL_Event restart{};
+    restart.type = SDL_EVENT_KEY_DOWN;
+    restart.key.scancode = static_cast<SDL_Scancode>(StateManager::mPlayerActions.at(Utils::PlayerActionType::RestartMap).key);
+    restart.key.down = true;
+    std::vector<double> times;
+    for (int run = 0; run < Restarts; ++run)
+    {
+      game.States().Update(MainLoop::UpdateStepFor(SDL_GetPerformanceFrequency()));
+      game.States().HandleEvents(restart);
+      const std::int64_t start = MonotonicNanoseconds();
+      game.States().Update(MainLoop::UpdateStepFor(SDL_GetPerformanceFrequency()));
+      times.push_back(static_cast<double>(MonotonicNanoseconds() - start) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::fprintf(stderr, "restartmedian=%.1f\nrestartslowest=%.1f\n", times[times.size() / 2], times.back());
+    game.States().RequestStatePurge();
+    game.States().ProcessPendingStateRequests();
     return 0;
   }
 
@@ -689,6 +818,35 @@ namespace
   }
 }
 
+namespace
+{
+  void MeasureRestart(const ScratchFolder& folder)
+  {
+    // The largest level the solver reads, 179 x 179, and the largest the game plays.
+    for (const int side : {256, 179})
+    {
+      std::int64_t start = 0;
+      const ChildResult result = RunChild({"restart-child", folder.Path().string(), std::to_string(side)}, start);
+      const std::string level = Bench::Format("%d x %d level with %d goals", side, side, RestartGoals);
+      const double median = std::stod(Reported(result.reported, "restartmedian"));
+      const double slowest = std::stod(Reported(result.reported, "restartslowest"));
+      Bench::Row("warning", "restart of a " + level + ", median of " + std::to_string(Restarts),
+                 Bench::Format("%.1f ms", median), "< 50 ms", median < 50.0);
+      Bench::Row("warning", "restart of a " + level + ", slowest of " + std::to_string(Restarts),
+                 Bench::Format("%.1f ms", slowest), "< 50 ms", slowest < 50.0);
+      const double check = std::stod(Reported(result.reported, "firstcheck"));
+      Bench::Row("warning", "first warning check after a map start on the same level, " + std::to_string(side),
+                 Bench::Format("%.3f ms", check), "< 5 ms", check < 5.0);
+      Bench::Row("warning", "the warning's part of a start / of a restart, " + level,
+                 Reported(result.reported, "warningstart") + " / " + Reported(result.reported, "warningrestart") +
+                   " ms");
+      Bench::Row("warning", "dead-block tables made on the worker thread, " + level,
+                 Reported(result.reported, "tablesmade"));
+      Bench::Row("warning", "peak resident memory, " + level, Bench::Format("%.0f MiB", result.peakMiB));
+    }
+  }
+}
+
 int main(int argc, char** argv)
 {
   try
@@ -711,6 +869,11 @@ int main(int argc, char** argv)
       fs::current_path(argv[2]);
       return DeadBlockChild(static_cast<unsigned>(std::stoul(argv[3])));
     }
+    if (mode == "restart-child" && argc == 4)
+    {
+      fs::current_path(argv[2]);
+      return RestartChild(std::stoi(argv[3]));
+    }
     if (mode == "play-child" && argc == 6)
     {
       const std::string levelFile = argv[4];
@@ -728,6 +891,8 @@ int main(int argc, char** argv)
       MeasurePlay(folder);
     if (mode.empty() || mode == "plan")
       MeasurePlan(folder);
+    if (mode.empty() || mode == "restart")
+      MeasureRestart(folder);
     return 0;
   }
   catch (const std::exception& error)

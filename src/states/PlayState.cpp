@@ -360,7 +360,6 @@ namespace Vellmarch
     {
     case PlayShortcut::Undo:
       mHistory->Ask(MoveHistory::Request::Undo);
-      mWarning->Clear();
       break;
     case PlayShortcut::Redo:
       mHistory->Ask(MoveHistory::Request::Redo);

@@ -62,6 +62,7 @@ namespace Vellmarch
     // The custom level's stable name by its content ("custom:" and a hash); empty otherwise.
     const std::string& GetCustomLevelKey() const { return mCustomLevelKey; }
     const MoveHistory& GetMoveHistory() const { return *mHistory; }
+    const DeadBlockWarning& GetDeadBlockWarning() const { return *mWarning; }
     // How long a hint may search; the default suits a player, tests shorten it.
     void SetHintTimeLimit(std::chrono::milliseconds limit);
     bool IsHintSearching() const;

@@ -1,94 +1,99 @@
 // Judging the blocks after a push with the solver's dead cells, freeze test and estimate.
 #include "world/play/DeadBlockCheck.h"
 
-#include "render/Shape.h"
-#include "world/map/Map.h"
+#include "world/play/DeadBlockTables.h"
 #include "world/play/SolverBoard.h"
 
 #include "world/rules/Board.h"
-#include "world/rules/LevelError.h"
 #include "world/rules/Position.h"
 #include "world/solver/FreezeDetector.h"
 #include "world/solver/LowerBound.h"
-#include "world/solver/PushDistances.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Vellmarch
 {
-  // The solver's parts for one map, made once.
+  // The solver's scratch space for one level, kept between checks: a check changes it, not
+  // what it tells.
   struct DeadBlockCheck::SolverParts
   {
-    explicit SolverParts(std::shared_ptr<const Rules::Board> made)
-      : board(std::move(made)), distances(*board), freeze(*board, distances), bound(*board, distances),
-        spareBlocks(board->GetBlocks().size() > board->GetGoals().size())
+    explicit SolverParts(const DeadBlockTables& tables)
+      : freeze(tables.GetBoard(), tables.GetDistances()), bound(tables.GetBoard(), tables.GetDistances())
     {
     }
 
-    std::shared_ptr<const Rules::Board> board;
-    Rules::PushDistances distances;
-    // The detector and the estimate keep scratch space between checks.
-    mutable Rules::FreezeDetector freeze;
-    mutable Rules::LowerBound bound;
-    bool spareBlocks;
+    Rules::FreezeDetector freeze;
+    Rules::LowerBound bound;
   };
 
-  DeadBlockCheck::DeadBlockCheck(const Map& map)
+  DeadBlockCheck::DeadBlockCheck(std::shared_ptr<const DeadBlockTables> tables)
+    : mTables(std::move(tables)), mParts(std::make_unique<SolverParts>(*mTables))
   {
-    try
-    {
-      mParts = std::make_unique<SolverParts>(SolverBoardOf(map));
-    }
-    catch (const Rules::LevelError&)
-    {
-      return;
-    }
-    for (const auto& wall : map.GetWalls())
-      if (map.IsBlock(static_cast<std::int32_t>(wall->mGridPosition.x), static_cast<std::int32_t>(wall->mGridPosition.y)))
-        mBlocks.push_back(wall.get());
+    const Rules::Board& board = mTables->GetBoard();
+    for (const int cell : board.GetBlocks())
+      mStartKey.push_back(cell * 2 + (board.StartsUnpushedOnGoal(cell) ? 1 : 0));
+    std::sort(mStartKey.begin(), mStartKey.end());
+    mStartVerdict = Judge(mStartKey);
   }
 
   DeadBlockCheck::~DeadBlockCheck() = default;
 
-  std::vector<glm::ivec2> DeadBlockCheck::DeadBlocks(const Map& map, glm::ivec2 pushed) const
+  std::vector<int> DeadBlockCheck::KeyOf(const std::vector<PlacedBlock>& blocks) const
   {
-    if (!mParts)
-      return {};
-    const Rules::Board& board = *mParts->board;
+    const Rules::Board& board = mTables->GetBoard();
+    std::vector<int> key;
+    key.reserve(blocks.size());
+    for (const PlacedBlock& block : blocks)
+    {
+      const int cell = SolverCell(board, block.cell);
+      key.push_back(cell * 2 + (board.IsGoal(cell) && !block.onTarget ? 1 : 0));
+    }
+    std::sort(key.begin(), key.end());
+    return key;
+  }
+
+  std::vector<glm::ivec2> DeadBlockCheck::DeadBlocks(const std::vector<PlacedBlock>& blocks, glm::ivec2 pushed) const
+  {
+    const std::vector<int> key = KeyOf(blocks);
+    Verdict verdict = key == mStartKey ? mStartVerdict : Judge(key);
+    if (verdict.lost && verdict.blamed.empty())
+      verdict.blamed.push_back(pushed);
+    return verdict.blamed;
+  }
+
+  DeadBlockCheck::Verdict DeadBlockCheck::Judge(const std::vector<int>& key) const
+  {
+    const Rules::Board& board = mTables->GetBoard();
+    const Rules::PushDistances& distances = mTables->GetDistances();
     Rules::Position position(board);
     for (const int start : board.GetBlocks())
       position.RemoveBlock(start);
     std::vector<int> cells;
-    cells.reserve(mBlocks.size());
-    for (const Shape* block : mBlocks)
+    cells.reserve(key.size());
+    for (const int entry : key)
     {
-      const glm::ivec2 at(block->mGridPosition);
-      const int cell = SolverCell(board, at);
-      const Tile* tile = map.GetTile(1, at.x, at.y);
-      // A block standing on a goal counts only once a push has put it there.
-      const bool unpushed = board.IsGoal(cell) && tile && !tile->mOnTarget;
-      position.PlaceBlock(cell, unpushed ? Rules::Position::Block::UnpushedOnGoal : Rules::Position::Block::Pushable);
+      const int cell = entry / 2;
+      position.PlaceBlock(cell, entry % 2 ? Rules::Position::Block::UnpushedOnGoal : Rules::Position::Block::Pushable);
       cells.push_back(cell);
     }
     if (mParts->bound.Estimate(position, cells) != Rules::LowerBound::kDeadlock)
       return {};
 
-    // Lost: name the blocks that cannot be placed themselves.
+    // Lost: name the blocks that cannot be placed themselves, in reading order as the key is.
+    Verdict verdict{true, {}};
+    const bool spareBlocks = board.GetBlocks().size() > board.GetGoals().size();
     std::vector<std::uint8_t> frozen;
     mParts->freeze.Find(cells, frozen);
-    std::vector<glm::ivec2> dead;
     for (std::size_t i = 0; i < cells.size(); ++i)
     {
       const int cell = cells[i];
       const bool counts = board.IsGoal(cell) && position.BlockAt(cell) == Rules::Position::Block::Pushable;
       const bool stuck = frozen[i] && !counts;
-      const bool unreachable = !mParts->spareBlocks && !board.IsGoal(cell) && mParts->distances.IsDead(cell);
+      const bool unreachable = !spareBlocks && !board.IsGoal(cell) && distances.IsDead(cell);
       if (stuck || unreachable)
-        dead.emplace_back(board.ColumnOf(cell), board.RowOf(cell));
+        verdict.blamed.emplace_back(board.ColumnOf(cell), board.RowOf(cell));
     }
-    if (dead.empty())
-      dead.push_back(pushed);
-    std::sort(dead.begin(), dead.end(), [](glm::ivec2 a, glm::ivec2 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    return dead;
+    return verdict;
   }
 }

@@ -4,6 +4,9 @@
 #include "resources/ConfigHandle.h"
 #include "world/map/MapManager.h"
 #include "world/play/DeadBlockCheck.h"
+#include "world/play/DeadBlockTables.h"
+#include "world/play/MapBlocks.h"
+#include "world/play/SolverBoard.h"
 #include "world/records/ParTable.h"
 
 #include "world/rules/Board.h"
@@ -101,7 +104,8 @@ namespace
     glm::ivec2 cell(board.ColumnOf(start), board.RowOf(start));
     ASSERT_EQ(CellOf(player), cell);
     ASSERT_EQ(player.GetCameraDir(), Rules::CameraOf(level.facing));
-    const DeadBlockCheck deadBlocks(*map);
+    const DeadBlockCheck deadBlocks(std::make_shared<const DeadBlockTables>(SolverBoardOf(*map)));
+    const MapBlocks blocks(*map);
 
     std::uint32_t pushes = 0;
     for (const char letter : solved.solution)
@@ -122,7 +126,7 @@ namespace
       ASSERT_EQ(player.GetPushes(), pushes);
       if (std::isupper(static_cast<unsigned char>(letter)))
       {
-        EXPECT_EQ(deadBlocks.DeadBlocks(*map, cell + step).size(), 0u) << "a warning after the push " << pushes;
+        EXPECT_EQ(deadBlocks.DeadBlocks(blocks.Read(*map), cell + step).size(), 0u) << "a warning after the push " << pushes;
       }
     }
     EXPECT_TRUE(map->MapCompleted());
