@@ -8,6 +8,7 @@
 #include "world/map/Map.h"
 #include "world/play/HintSearch.h"
 #include "world/play/MoveHistory.h"
+#include "world/rules/Direction.h"
 #include "world/view/HUD.h"
 #include "world/view/Screenshot.h"
 
@@ -101,7 +102,7 @@ namespace Vellmarch
     case Hint::Outcome::Push:
     {
       const glm::ivec2 step = hint->target - hint->block;
-      const char* direction = step.y < 0 ? "North" : step.y > 0 ? "South" : step.x < 0 ? "West" : "East";
+      const std::string direction(Rules::NameOf(Rules::DirectionOfStep(step.x, step.y)));
       ShowMessage("PlayHelp", "HintPush", "\\[DIRECTION\\]",
                   mContext->localizationManager->GetString("PlayHelp", direction), {hint->block, hint->target});
       break;
