@@ -18,6 +18,18 @@ version=$(sed -n 's/.*GameVersion = "\(.*\)";.*/\1/p' "$here/../src/text/Utils.c
 arch=$(dpkg --print-architecture)
 package="$out/vellmarch_${version}_${arch}.deb"
 
+# Debian names a package's maintainer by a mail address, and we publish none: the package
+# names whoever builds it, as Debian's own tools do (DEBFULLNAME and DEBEMAIL, else the
+# name and address git knows for this clone).
+name=${DEBFULLNAME:-$(git -C "$here" config user.name || true)}
+email=${DEBEMAIL:-$(git -C "$here" config user.email || true)}
+if [ -z "$name" ] || [ -z "$email" ]; then
+  echo "build_deb: say who builds the package: set DEBFULLNAME and DEBEMAIL (or git's user.name and user.email)" >&2
+  exit 1
+fi
+maintainer="$name <$email>"
+maintainer_replacement=$(printf '%s' "$maintainer" | sed 's/[&|\\]/\\&/g')
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root="$work/root"
@@ -39,7 +51,7 @@ for icon in "$here"/icons/*/vellmarch.png; do
 done
 install -d "$root/usr/share/man/man6" "$root/usr/share/doc/vellmarch"
 gzip -9n < "$here/vellmarch.6" > "$root/usr/share/man/man6/vellmarch.6.gz"
-gzip -9n < "$here/changelog" > "$root/usr/share/doc/vellmarch/changelog.gz"
+sed "s|@MAINTAINER@|$maintainer_replacement|" "$here/changelog" | gzip -9n > "$root/usr/share/doc/vellmarch/changelog.gz"
 install -m644 "$here/copyright" "$root/usr/share/doc/vellmarch/copyright"
 chmod -R u=rwX,go=rX "$root"
 
@@ -65,13 +77,12 @@ cat > "$root/DEBIAN/control" <<CONTROL
 Package: vellmarch
 Version: $version
 Architecture: $arch
-Maintainer: Vellmarch team <team@vellmarch.example>
+Maintainer: $maintainer
 Installed-Size: $(du -sk --apparent-size "$root/usr" | cut -f1)
 Depends: $shlibs, libgl1, libegl1, libx11-6, libxext6, libxcursor1, libxi6, libxrandr2, libxfixes3, libxss1, libxkbcommon0
 Recommends: libgl1-mesa-dri, libpulse0 | libasound2
 Section: games
 Priority: optional
-Homepage: https://vellmarch.example/
 Description: first-person block-pushing puzzle game in a dungeon
  Walk a dungeon of stone one cell at a time, turn in quarter turns and push
  heavy crates onto glowing rune circles. A map is done when every rune holds

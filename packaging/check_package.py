@@ -7,11 +7,13 @@ without installing anything on this machine:
 The package is unpacked with dpkg-deb -x into WORK/root; the unpacked game is started
 from an unrelated empty folder under Xvfb with a scratch HOME, must reach its main
 menu and quit, keep config.ini in HOME/.local/share/vellmarch and write nothing into
-the folder it was started from nor into its own files. lintian (no errors),
+the folder it was started from nor into its own files. The package names the one
+who built it (DEBFULLNAME, DEBEMAIL) as its maintainer. lintian (no errors),
 desktop-file-validate and appstreamcli validate check the package's files.
 Screenshots and the game's output are left in WORK/artifacts.
 """
 import argparse
+import gzip
 import os
 import shutil
 import subprocess
@@ -25,16 +27,22 @@ from play_through import Failure, GameRun, VirtualScreen, check, expect_main_men
 TOOL_LIMIT = 300  # seconds for one packaging tool; CTest's timeout is the outer bound
 
 
-def run_tool(*command, cwd=None):
+# Who builds the package, as Debian's tools are told; the package names them its maintainer.
+BUILDER_NAME = "Package Check"
+BUILDER_EMAIL = "package-check@vellmarch.test"
+
+
+def run_tool(*command, cwd=None, env=None):
     trace(" ".join(os.path.basename(part) if os.path.isabs(part) else part for part in command))
-    result = subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=TOOL_LIMIT)
+    result = subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=TOOL_LIMIT, env=env)
     check(result.returncode == 0, "%s failed (%d):\n%s%s" % (command[0], result.returncode, result.stdout,
                                                             result.stderr))
     return result.stdout
 
 
 def build_and_unpack(tree, work):
-    package = run_tool(os.path.join(HERE, "build_deb.sh"), tree, os.path.join(work, "out")).strip()
+    builder = dict(os.environ, DEBFULLNAME=BUILDER_NAME, DEBEMAIL=BUILDER_EMAIL)
+    package = run_tool(os.path.join(HERE, "build_deb.sh"), tree, os.path.join(work, "out"), env=builder).strip()
     name = os.path.basename(package)
     check(name.startswith("vellmarch_") and name.endswith(".deb"), "unexpected package name " + name)
     root = os.path.join(work, "root")
@@ -57,6 +65,18 @@ def expect_layout(root):
         sdl = [line for line in linked.splitlines() if "libSDL3" in line]
         check(len(sdl) == 1 and os.path.realpath(private) in os.path.realpath(sdl[0].split("=>")[1].split()[0]),
               "the game does not load the packaged SDL3:\n" + linked)
+
+
+def expect_builder_as_maintainer(package, root):
+    """The package names whoever built it, in its control file and its changelog, and no
+    address of a web site or mailbox we do not have."""
+    maintainer = "%s <%s>" % (BUILDER_NAME, BUILDER_EMAIL)
+    control = run_tool("dpkg-deb", "--field", package, "Maintainer", "Homepage")
+    check(control.strip() == "Maintainer: " + maintainer, "unexpected maintainer fields:\n" + control)
+    with gzip.open(os.path.join(root, "usr/share/doc/vellmarch/changelog.gz"), "rt") as changelog:
+        trailers = [line for line in changelog if line.startswith(" -- ")]
+    check(trailers and all(line.startswith(" -- %s  " % maintainer) for line in trailers),
+          "the changelog does not name the builder: %s" % trailers)
 
 
 def tree_listing(folder):
@@ -113,6 +133,7 @@ def main():
     try:
         package, root = build_and_unpack(os.path.abspath(arguments.build), work)
         expect_layout(root)
+        expect_builder_as_maintainer(package, root)
         run_tool("desktop-file-validate", os.path.join(root, "usr/share/applications/vellmarch.desktop"))
         run_tool("appstreamcli", "validate", "--no-net", os.path.join(root, "usr/share/metainfo",
                                                                       "io.vellmarch.Vellmarch.metainfo.xml"))

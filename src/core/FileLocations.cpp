@@ -30,16 +30,34 @@ namespace Vellmarch::FileLocations
       return base ? fs::path(base) : fs::path();
     }
 
+    // Asked only when the game runs installed, so a start from the source tree makes nothing.
     fs::path UserFolder()
     {
-      // Makes "$XDG_DATA_HOME/vellmarch" (by default ~/.local/share/vellmarch) when missing.
-      char* folder = SDL_GetPrefPath("", GameName);
-      if (!folder)
-        throw std::runtime_error(std::string("Could not make the folder for your files: ") + SDL_GetError());
-      fs::path path(folder);
-      SDL_free(folder);
-      return path;
+      const char* xdgDataHome = SDL_getenv("XDG_DATA_HOME");
+      const char* home = SDL_GetUserFolder(SDL_FOLDER_HOME);
+      const fs::path folder = UserFolderFor(xdgDataHome, home ? fs::path(home) : fs::path());
+      if (folder.is_relative())
+        throw std::runtime_error(std::string("Could not find your home folder for your files: ") + SDL_GetError());
+      MakeUserFolder(folder);
+      return folder;
     }
+  }
+
+  fs::path UserFolderFor(const char* xdgDataHome, const fs::path& home)
+  {
+    // The XDG rules ignore a relative path as well as an empty one.
+    if (xdgDataHome && fs::path(xdgDataHome).is_absolute())
+      return fs::path(xdgDataHome) / GameName;
+    return home / ".local" / "share" / GameName;
+  }
+
+  void MakeUserFolder(const fs::path& folder)
+  {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder))
+      throw std::runtime_error("Could not make the folder for your files \"" + folder.string() +
+                               "\": " + (error ? error.message() : "it is not a folder"));
   }
 
   fs::path InstalledDataRoot(const fs::path& programFolder)

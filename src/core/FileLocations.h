@@ -20,6 +20,14 @@ namespace Vellmarch::FileLocations
   // "/usr/share/games/vellmarch").
   std::filesystem::path InstalledDataRoot(const std::filesystem::path& programFolder);
 
+  // The player's folder by the XDG rules: "vellmarch" inside XDG_DATA_HOME when that is an
+  // absolute path, else inside "<home>/.local/share". Unset, empty and relative all count as unset.
+  std::filesystem::path UserFolderFor(const char* xdgDataHome, const std::filesystem::path& home);
+
+  // Makes the player's folder and its parents when missing. Throws, naming the folder, when
+  // it cannot be made.
+  void MakeUserFolder(const std::filesystem::path& folder);
+
   // Chooses both roots. The user's folder is asked for only when the game runs installed.
   // Throws, naming every folder looked in, when neither place holds "data".
   Roots Find(const std::filesystem::path& workingFolder, const std::filesystem::path& programFolder,

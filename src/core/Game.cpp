@@ -1,6 +1,7 @@
 // The game's start-up order, its services and the run of the main loop.
 #include "core/Game.h"
 
+#include "core/FileLocations.h"
 #include "core/MainLoop.h"
 #include "core/StateContext.h"
 #include "core/StateManager.h"
@@ -45,7 +46,7 @@ namespace Vellmarch
     }
     Utils::AddMissingActionBindings(StateManager::mPlayerActions);
 
-    mFramework = std::make_shared<Framework>();
+    mFramework = std::make_shared<Framework>(FileLocations::PlayerPath(Framework::SettingsFileName));
     if (!mFramework->Init(StateManager::mPlayerActions))
       throw std::runtime_error("Could not initialize framework!");
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Vellmarch
 {
@@ -22,7 +23,7 @@ namespace Vellmarch
     }
   }
 
-  Framework::Framework() = default;
+  Framework::Framework(std::filesystem::path settingsFile) : mSettingsFile(std::move(settingsFile)) {}
 
   Framework::~Framework()
   {

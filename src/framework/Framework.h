@@ -9,6 +9,7 @@
 #include <SDL3/SDL_surface.h>
 #include <SDL3/SDL_video.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +41,10 @@ namespace Vellmarch
     // A setting value as the validation checks see it.
     using SettingValue = std::variant<bool, float, int, std::string>;
 
-    Framework();
+    // The settings file the game reads and writes; the name alone is the working directory's.
+    static constexpr const char* SettingsFileName = "config.ini";
+
+    explicit Framework(std::filesystem::path settingsFile = SettingsFileName);
     ~Framework();
 
     Framework(const Framework&) = delete;
@@ -102,6 +106,7 @@ namespace Vellmarch
 
     // The pixels behind mWindowIcon, which the surface does not copy.
     unsigned char* mWindowIconPixels = nullptr;
+    std::filesystem::path mSettingsFile;
     std::shared_ptr<AudioMixer> mMixer;
     bool mSDLInitialized = false;
     bool mGLLibraryLoaded = false;

@@ -1,12 +1,14 @@
 // The settings defaults, reading "config.ini" and writing it back.
 #include "framework/Framework.h"
 
-#include "core/FileLocations.h"
 #include "framework/ActionBindings.h"
 #include "framework/IniFileReplacement.h"
 #include "kelINI/kelINIStream.h"
 #include "text/Utils.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 
@@ -14,7 +16,6 @@ namespace Vellmarch
 {
   namespace
   {
-    constexpr const char* SettingsFileName = "config.ini";
     constexpr int HighestKey = 512;
     constexpr int HighestButton = 26;
 
@@ -71,6 +72,27 @@ namespace Vellmarch
       return value ? "true" : "false";
     }
 
+    struct SwitchWord
+    {
+      const char* word;
+      bool on;
+    };
+    constexpr std::array<SwitchWord, 8> SwitchWords{{{"true", true},
+                                                     {"false", false},
+                                                     {"yes", true},
+                                                     {"no", false},
+                                                     {"on", true},
+                                                     {"off", false},
+                                                     {"1", true},
+                                                     {"0", false}}};
+
+    std::string LowerCase(std::string text)
+    {
+      std::transform(text.begin(), text.end(), text.begin(),
+                     [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
+      return text;
+    }
+
     std::string VolumeText(float volume)
     {
       char text[64];
@@ -104,6 +126,20 @@ namespace Vellmarch
         if (!Present(key))
           return std::nullopt;
         return Text(key) == "true";
+      }
+
+      // The switches of our own sections read true/false, yes/no, on/off or 1/0 in any
+      // case. Other text stays text, which the check replaces with the switch's default.
+      std::optional<Framework::SettingValue> Switch(const char* key) const
+      {
+        if (!Present(key))
+          return std::nullopt;
+        const std::string text = Text(key);
+        const std::string word = LowerCase(text);
+        for (const SwitchWord& known : SwitchWords)
+          if (word == known.word)
+            return known.on;
+        return text;
       }
 
       std::optional<Framework::SettingValue> String(const char* key) const
@@ -218,7 +254,7 @@ namespace Vellmarch
     try
     {
       kelINI::kelINIStream ini;
-      const bool fileRead = ini.ParseFile(FileLocations::PlayerPath(SettingsFileName));
+      const bool fileRead = ini.ParseFile(mSettingsFile.string());
 
       // Without a file every value is checked from absent, which gives the defaults.
       const kelINI::kelINIStream empty;
@@ -268,9 +304,12 @@ namespace Vellmarch
 
       const std::optional<SettingValue> speed = gameplay.String("StepSpeed");
       settings.stepSpeed = StepSpeedNamed(speed ? std::get<std::string>(*speed) : "").value_or(StepSpeed::Normal);
-      settings.holdToWalk = checkVarious("HoldToWalk", gameplay.Bool("HoldToWalk"));
-      settings.rememberPress = checkVarious("RememberPress", gameplay.Bool("RememberPress"));
-      settings.deadBlockWarning = checkVarious("DeadBlockWarning", gameplay.Bool("DeadBlockWarning"), true);
+      const GameSettings defaults;
+      settings.holdToWalk = checkVarious("HoldToWalk", gameplay.Switch("HoldToWalk"), defaults.holdToWalk);
+      settings.rememberPress =
+        checkVarious("RememberPress", gameplay.Switch("RememberPress"), defaults.rememberPress);
+      settings.deadBlockWarning =
+        checkVarious("DeadBlockWarning", gameplay.Switch("DeadBlockWarning"), defaults.deadBlockWarning);
     }
     catch (const std::exception& error)
     {
@@ -304,7 +343,7 @@ namespace Vellmarch
       ini.SetValue("Gameplay", "RememberPress", BoolText(settings.rememberPress), false);
       ini.SetValue("Gameplay", "DeadBlockWarning", BoolText(settings.deadBlockWarning), false);
 
-      return ReplaceIniFile(ini, FileLocations::PlayerPath(SettingsFileName));
+      return ReplaceIniFile(ini, mSettingsFile.string());
     }
     catch (const std::exception& error)
     {

@@ -99,3 +99,67 @@ TEST(FileLocations, NoDataAnywhereNamesEveryFolderLookedIn)
     }
   }
 }
+
+TEST(FileLocations, ThePlayerFolderFollowsTheXdgRules)
+{
+  const fs::path home = "/home/player";
+  const fs::path fallback = home / ".local" / "share" / "vellmarch";
+  const struct
+  {
+    const char* xdgDataHome;
+    fs::path expected;
+  } cases[] = {
+      {nullptr, fallback},
+      {"", fallback},
+      {"relative/share", fallback},
+      {"./share", fallback},
+      {"/data/player", fs::path("/data/player") / "vellmarch"},
+      {"/", fs::path("/vellmarch")},
+  };
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(entry.xdgDataHome ? entry.xdgDataHome : "unset");
+    EXPECT_EQ(FileLocations::UserFolderFor(entry.xdgDataHome, home), entry.expected);
+  }
+}
+
+TEST(FileLocations, ThePlayerFolderIsMadeWithItsParentsOrTheErrorNamesIt)
+{
+  TempDirectory root;
+  const fs::path folder = root.Path() / "home" / ".local" / "share" / "vellmarch";
+  FileLocations::MakeUserFolder(folder);
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_NO_THROW(FileLocations::MakeUserFolder(folder)) << "an existing folder is kept";
+
+  const struct
+  {
+    const char* name;
+    fs::path folder;
+    const char* reason;
+  } blocked[] = {
+      {"a file where a parent folder should be", root.Path() / "file" / "vellmarch", "Not a directory"},
+      {"a file where the folder should be", root.Path() / "taken" / "vellmarch", nullptr},
+  };
+  std::ofstream(root.Path() / "file") << "not a folder";
+  fs::create_directories(root.Path() / "taken");
+  std::ofstream(root.Path() / "taken" / "vellmarch") << "not a folder";
+  for (const auto& entry : blocked)
+  {
+    SCOPED_TRACE(entry.name);
+    try
+    {
+      FileLocations::MakeUserFolder(entry.folder);
+      FAIL() << "no error";
+    }
+    catch (const std::runtime_error& error)
+    {
+      const std::string message = error.what();
+      const std::string named = "Could not make the folder for your files \"" + entry.folder.string() + "\": ";
+      EXPECT_EQ(message.substr(0, named.size()), named);
+      if (entry.reason)
+      {
+        EXPECT_EQ(message.substr(named.size()), entry.reason);
+      }
+    }
+  }
+}

@@ -21,9 +21,12 @@ namespace
     std::string output;
   };
 
-  RunResult RunGameIn(const std::filesystem::path& folder)
+  // Runs the program in the folder; `environment` is put before it ("env NAME=value ...").
+  RunResult RunProgramIn(const std::filesystem::path& folder, const std::filesystem::path& program,
+                         const std::string& environment = "")
   {
-    const std::string command = "cd '" + folder.string() + "' && '" VELLMARCH_GAME_BINARY "' 2>/dev/null";
+    const std::string command =
+      "cd '" + folder.string() + "' && " + environment + " '" + program.string() + "' 2>/dev/null";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -34,6 +37,11 @@ namespace
     const int status = pclose(pipe);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+  }
+
+  RunResult RunGameIn(const std::filesystem::path& folder)
+  {
+    return RunProgramIn(folder, VELLMARCH_GAME_BINARY);
   }
 }
 
@@ -127,4 +135,77 @@ TEST(StartUp, ABrokenOrMissingHintFileStopsTheStart)
     EXPECT_NE(result.exitStatus, 0);
     EXPECT_NE(result.exitStatus, -1) << "the game must exit, not crash";
   }
+}
+
+namespace
+{
+  // The game as a package installs it: the program in "usr/games", its data in
+  // "usr/share/games/vellmarch" (an empty data folder, so the start ends at the missing
+  // icon, after the player's folder is settled), a scratch home and a working directory.
+  struct InstalledGame
+  {
+    TempDirectory root;
+    std::filesystem::path program = root.Path() / "usr" / "games" / "vellmarch";
+    std::filesystem::path home = root.Path() / "home";
+    std::filesystem::path working = root.Path() / "work";
+
+    InstalledGame()
+    {
+      namespace fs = std::filesystem;
+      fs::create_directories(program.parent_path());
+      fs::create_directories(root.Path() / "usr" / "share" / "games" / "vellmarch" / "data");
+      fs::create_directories(home);
+      fs::create_directories(working);
+      // The game finds its data from its own path, which a symbolic link would hide.
+      std::error_code linkError;
+      fs::create_hard_link(VELLMARCH_GAME_BINARY, program, linkError);
+      if (linkError)
+        fs::copy_file(VELLMARCH_GAME_BINARY, program);
+    }
+
+    // Starts the game with the scratch home; `xdgSetting` is env's word for XDG_DATA_HOME
+    // ("-u XDG_DATA_HOME", "XDG_DATA_HOME=...").
+    RunResult Run(const std::string& xdgSetting) const
+    {
+      return RunProgramIn(working, program, "env " + xdgSetting + " HOME='" + home.string() + "'");
+    }
+  };
+}
+
+TEST(StartUp, InstalledThePlayerFilesGoToTheXdgFolderAndAnEmptyOneCountsAsUnset)
+{
+  InstalledGame game;
+  const std::filesystem::path otherData = game.root.Path() / "elsewhere";
+  const struct
+  {
+    std::string environment;
+    std::filesystem::path expected;
+  } cases[] = {
+      {"-u XDG_DATA_HOME", game.home / ".local" / "share" / "vellmarch"},
+      {"XDG_DATA_HOME=", game.home / ".local" / "share" / "vellmarch"},
+      {"XDG_DATA_HOME=relative", game.home / ".local" / "share" / "vellmarch"},
+      {"XDG_DATA_HOME='" + otherData.string() + "'", otherData / "vellmarch"},
+  };
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(entry.environment);
+    std::filesystem::remove_all(game.home / ".local");
+    const RunResult result = game.Run(entry.environment);
+    EXPECT_NE(result.output.find("Exception: Could not load window icon!\n"), std::string::npos) << result.output;
+    EXPECT_TRUE(std::filesystem::is_directory(entry.expected)) << result.output;
+    EXPECT_TRUE(std::filesystem::is_empty(game.working)) << "nothing of the player's lands in the working directory";
+  }
+}
+
+TEST(StartUp, InstalledAPlayerFolderThatCannotBeMadeEndsTheStartNamingIt)
+{
+  InstalledGame game;
+  // A file where the data home should be a folder.
+  const std::filesystem::path blocked = game.root.Path() / "blocked";
+  std::ofstream(blocked) << "not a folder";
+  const RunResult result = game.Run("XDG_DATA_HOME='" + blocked.string() + "'");
+  EXPECT_EQ(result.output, "Exception: Could not make the folder for your files \"" + (blocked / "vellmarch").string() +
+                               "\": Not a directory\n");
+  EXPECT_NE(result.exitStatus, 0);
+  EXPECT_NE(result.exitStatus, -1) << "the game must exit, not crash";
 }

@@ -439,7 +439,101 @@ TEST_F(SettingsFileTest, GameplaySettingsSurviveARestartAndAnOldFileReadsAsTheDe
   }
 
   // Words the game does not know fall back to the defaults, as other settings do.
-  ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nStepSpeed=Warp\r\nHoldToWalk=yes\r\n"), "");
+  ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nStepSpeed=Warp\r\nHoldToWalk=maybe\r\n"), "");
   EXPECT_EQ(Settings().stepSpeed, StepSpeed::Normal);
   EXPECT_FALSE(Settings().holdToWalk);
+}
+
+TEST_F(SettingsFileTest, GameplaySwitchesReadEveryCommonWordAndOtherTextTakesTheirDefaults)
+{
+  const struct
+  {
+    const char* text;
+    bool on;
+  } words[] = {
+      {"true", true}, {"TRUE", true},  {"True", true},  {"yes", true},   {"YES", true},  {"on", true},
+      {"On", true},   {"1", true},     {"false", false}, {"FALSE", false}, {"No", false}, {"no", false},
+      {"off", false}, {"OFF", false},  {"0", false},
+  };
+  for (const auto& word : words)
+  {
+    SCOPED_TRACE(word.text);
+    const std::string text = word.text;
+    ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nHoldToWalk=" + text + "\r\nRememberPress=" + text +
+                   "\r\nDeadBlockWarning=" + text + "\r\n"),
+              "");
+    EXPECT_EQ(Settings().holdToWalk, word.on);
+    EXPECT_EQ(Settings().rememberPress, word.on);
+    EXPECT_EQ(Settings().deadBlockWarning, word.on);
+  }
+
+  // The warning is on unless turned off, so a word the game does not know leaves it on;
+  // the walking switches are off by default.
+  for (const char* unknown : {"maybe", "2", "-1", "truth", "yes please", "o"})
+  {
+    SCOPED_TRACE(unknown);
+    const std::string text = unknown;
+    ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nHoldToWalk=" + text + "\r\nRememberPress=" + text +
+                   "\r\nDeadBlockWarning=" + text + "\r\n"),
+              "");
+    EXPECT_TRUE(Settings().deadBlockWarning);
+    EXPECT_FALSE(Settings().holdToWalk);
+    EXPECT_FALSE(Settings().rememberPress);
+  }
+  ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nDeadBlockWarning=\r\n"), "");
+  EXPECT_TRUE(Settings().deadBlockWarning) << "an empty value is no word either";
+
+  // Each switch against a default of the other kind, through the check the loader uses.
+  for (const char* name : {"HoldToWalk", "RememberPress", "DeadBlockWarning"})
+  {
+    SCOPED_TRACE(name);
+    for (const bool fallback : {false, true})
+    {
+      std::optional<Framework::SettingValue> value = Framework::SettingValue(std::string("maybe"));
+      framework.DefaultVariousGameSettingValues(name, fallback, value);
+      EXPECT_EQ(*value, Framework::SettingValue(fallback));
+      value = !fallback;
+      framework.DefaultVariousGameSettingValues(name, fallback, value);
+      EXPECT_EQ(*value, Framework::SettingValue(!fallback));
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, AudioAndVideoSwitchesAreOnOnlyForTheWordTrue)
+{
+  const struct
+  {
+    const char* text;
+    bool on;
+  } words[] = {{"true", true}, {"TRUE", false}, {"yes", false}, {"1", false}, {"on", false}, {"maybe", false}};
+  for (const auto& word : words)
+  {
+    SCOPED_TRACE(word.text);
+    const std::string text = word.text;
+    ASSERT_EQ(Load("[Audio]\r\nMusicEnabled=" + text + "\r\nSFXEnabled=" + text + "\r\n" + SevenControls +
+                   "[Video]\r\nWindowedMode=" + text + "\r\nVSync=" + text + "\r\nShowFPS=" + text + "\r\n"),
+              "");
+    EXPECT_EQ(Settings().musicEnabled, word.on);
+    EXPECT_EQ(Settings().sfxEnabled, word.on);
+    EXPECT_EQ(Settings().windowedMode, word.on);
+    EXPECT_EQ(Settings().vSync, word.on);
+    EXPECT_EQ(Settings().showFPS, word.on);
+  }
+}
+
+TEST_F(SettingsFileTest, TheFileLivesWhereTheFrameworkIsTold)
+{
+  const std::filesystem::path elsewhere = folder.Path() / "player" / "config.ini";
+  std::filesystem::create_directories(elsewhere.parent_path());
+  std::ofstream(elsewhere) << "[Gameplay]\r\nDeadBlockWarning=off\r\n" << SevenControls;
+  Framework placed(elsewhere);
+  placed.LoadGameSettings(actions);
+  EXPECT_FALSE(placed.mGameSettings->deadBlockWarning);
+
+  placed.mGameSettings->deadBlockWarning = true;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(placed.SaveGameSettings(actions));
+  testing::internal::GetCapturedStdout();
+  EXPECT_NE(ReadFile(elsewhere).find("DeadBlockWarning=true"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "config.ini")) << "nothing is written in the working directory";
 }

@@ -1,5 +1,5 @@
-// The players' own levels: every ".txt" or ".sok" file of the folder "levels" beside
-// "config.ini" (the working directory), read in name order. Levels that cannot be played are
+// The players' own levels: every ".txt" or ".sok" file of the folder "levels" in the
+// player's folder beside "config.ini" (FileLocations::PlayerPath), read in name order. Levels that cannot be played are
 // skipped with a message each; a missing folder simply holds no levels.
 #pragma once
 

@@ -10,7 +10,7 @@
 #include "render/Vertex.h"
 #include "world/map/MapHandler.h"
 #include "world/map/PointLight.h"
-#include "world/play/WalkingStyle.h"
+#include "world/map/WalkingStyle.h"
 #include "world/rules/PushRule.h"
 
 #include <SDL3/SDL_timer.h>

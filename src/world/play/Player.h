@@ -5,7 +5,7 @@
 
 #include "framework/PlayerAction.h"
 #include "render/Camera.h"
-#include "world/play/WalkingStyle.h"
+#include "world/map/WalkingStyle.h"
 
 #include <glm/glm.hpp>
 

@@ -1,5 +1,5 @@
 // The save game and the highscore: two small BSON documents kept between runs in the
-// folders "save" and "high" below the working directory.
+// folders "save" and "high" of the player's folder (FileLocations::PlayerPath).
 #pragma once
 
 #include "kelJSON/kelJSONData.h"
