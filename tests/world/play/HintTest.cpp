@@ -10,7 +10,10 @@
 #include "states/PlayState.h"
 #include "world/view/HUD.h"
 #include "world/play/DeadBlockCheck.h"
+#include "world/play/DeadBlockTables.h"
 #include "world/play/HintSearch.h"
+#include "world/play/MapBlocks.h"
+#include "world/play/SolverBoard.h"
 #include "world/map/Map.h"
 #include "world/map/MapManager.h"
 #include "world/records/ParTable.h"
@@ -220,8 +223,8 @@ namespace
 
     // One block against the east wall, where no goal is: that one is lost.
     auto lost = world.LoadText(LargestRoom({"  . $", " $   ", "   .@"}).Document());
-    const DeadBlockCheck check(*lost);
-    EXPECT_EQ(check.DeadBlocks(*lost, {254, 252}), (std::vector<glm::ivec2>{{254, 252}}));
+    const DeadBlockCheck check(std::make_shared<const DeadBlockTables>(SolverBoardOf(*lost)));
+    EXPECT_EQ(check.DeadBlocks(MapBlocks(*lost).Read(*lost), {254, 252}), (std::vector<glm::ivec2>{{254, 252}}));
     EXPECT_EQ(HintSearch(*lost).Wait().outcome, Hint::Outcome::NoWay);
   }
 
