@@ -32,7 +32,7 @@ namespace Vellmarch::Rules
     mNextLayer.clear();
     mNext = 0;
     mDone = true;
-    if (!mBoard->IsFloor(blockCell) || !position.HasBlock(blockCell))
+    if (blockCell < 0 || blockCell >= mBoard->GetCellCount() || !position.HasBlock(blockCell))
       return;
     mRound.Start(position, blockCell);
 

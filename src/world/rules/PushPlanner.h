@@ -24,7 +24,8 @@ namespace Vellmarch::Rules
 
     explicit PushPlanner(const Board& board);
 
-    // Begins a search for the block at blockCell, the player standing and facing as given.
+    // Begins a search for the block at blockCell, the player standing and facing as given;
+    // when no block stands there (any number may be given) the search is over at once.
     // With a target the search ends as soon as the fewest-push ways there are settled;
     // without, it finds every cell the block can be pushed to.
     void Start(const Position& position, Direction facing, int blockCell, int target = kEveryCell);

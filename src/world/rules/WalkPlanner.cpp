@@ -71,7 +71,7 @@ namespace Vellmarch::Rules
   WalkResult WalkPlanner::Way(int target, int endFacing) const
   {
     WalkResult result;
-    if (!mBoard->IsFloor(target))
+    if (target < 0 || target >= mBoard->GetCellCount() || !mBoard->IsFloor(target))
       result.outcome = WalkOutcome::NotFloor;
     else if (mPosition.HasBlock(target))
       result.outcome = WalkOutcome::Block;

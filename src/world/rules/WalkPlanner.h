@@ -37,11 +37,15 @@ namespace Vellmarch::Rules
     // surroundings). Keeps what it needs of the position.
     void Start(const Position& position, Direction facing, int stopAt = kEverywhere);
 
-    bool IsReachable(int cell) const { return mSeen[cell] == mGeneration; }
+    bool IsReachable(int cell) const
+    {
+      return cell >= 0 && cell < mBoard->GetCellCount() && mSeen[cell] == mGeneration;
+    }
     int StepsTo(int cell) const { return IsReachable(cell) ? mSteps[cell] : -1; }
     // The reachable cells, nearest first, the player's own cell the first.
     const std::vector<int>& ReachableCells() const { return mOrder; }
 
+    // Any number may be asked: a cell off the board is no floor.
     WalkResult WayTo(int target) const;
     // A way that ends facing endFacing (a push or a look that follows), its last turns counted.
     WalkResult WayTo(int target, Direction endFacing) const;

@@ -187,11 +187,15 @@ namespace
   {
     const Board board = BoardOf(kOpen);
     PushPlanner planner(board);
-    for (const std::pair<int, int>& notABlock : {std::pair{3, 2}, std::pair{0, 0}, std::pair{1, 2}})
+    // A floor cell, a wall, the player, and numbers off the board.
+    for (int cell : {board.CellAt(3, 2), board.CellAt(0, 0), board.CellAt(1, 2), -1, board.GetCellCount()})
     {
-      planner.Start(Position(board), Direction::East, board.CellAt(notABlock.first, notABlock.second));
+      SCOPED_TRACE(cell);
+      planner.Start(Position(board), Direction::East, cell);
       EXPECT_TRUE(planner.IsDone());
       EXPECT_TRUE(planner.Targets().empty());
+      EXPECT_FALSE(planner.PlanTo(board.CellAt(4, 2)).has_value());
+      EXPECT_FALSE(planner.CanPushTo(-7));
     }
   }
 

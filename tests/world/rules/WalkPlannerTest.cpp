@@ -184,6 +184,11 @@ namespace
     std::sort(cells.begin(), cells.end());
     EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}}));
     EXPECT_EQ(planner.ReachableCells().front(), position.GetPlayer());
+    for (int offBoard : {-1, board.GetCellCount(), board.GetCellCount() + 40})
+    {
+      EXPECT_FALSE(planner.IsReachable(offBoard));
+      EXPECT_EQ(planner.WayTo(offBoard).outcome, WalkOutcome::NotFloor);
+    }
   }
 
   // Fewest steps, then fewest turns, to each cell and facing by a plain search over
