@@ -38,12 +38,12 @@ namespace Vellmarch::Rules
     // A starting block on a goal that still needs a push to count.
     bool StartsUnpushedOnGoal(int cell) const { return IsGoal(cell) && !IsSettled(cell); }
 
-    // Column and row of a cell in the level's own coordinates.
+    // Column and row of a cell in the level's own coordinates, and the cell at them.
     int ColumnOf(int cell) const { return cell % mWidth - 1; }
     int RowOf(int cell) const { return cell / mWidth - 1; }
+    int CellAt(int column, int row) const { return (row + 1) * mWidth + column + 1; }
 
   private:
-    int CellAt(int column, int row) const { return (row + 1) * mWidth + column + 1; }
 
     int mWidth = 0;
     int mHeight = 0;
