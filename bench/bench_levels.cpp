@@ -4,6 +4,7 @@
 // plain textured shader in one draw call (the floor). Also the peak resident memory of
 // the process after the room was played. Needs no display.
 #include "BenchTable.h"
+#include "GeneratedLevels.h"
 #include "MapBenchSupport.h"
 
 #include "world/import/LevelConverter.h"
@@ -14,80 +15,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 
 using namespace Vellmarch;
 using namespace Vellmarch::BenchSupport;
 
 namespace
 {
-  // A walled room with the player in a corner and blocks and goals spread over it.
-  std::string Room(int size)
-  {
-    std::vector<std::string> rows(static_cast<std::size_t>(size), "#" + std::string(static_cast<std::size_t>(size - 2), ' ') + "#");
-    rows.front() = rows.back() = std::string(static_cast<std::size_t>(size), '#');
-    rows[1][1] = '@';
-    for (int block = 0; block < 16; ++block)
-    {
-      const int x = 8 + (block % 4) * (size / 5);
-      const int y = 8 + (block / 4) * (size / 5);
-      rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '$';
-      rows[static_cast<std::size_t>(y + 2)][static_cast<std::size_t>(x)] = '.';
-    }
-    std::string text = "Title: Room\n";
-    for (const std::string& row : rows)
-      text += row + "\n";
-    return text;
-  }
-
-  // A maze of one-cell corridors, carved from a fixed seed, with blocks and goals on its cells.
-  std::string Maze(int size, int blocks)
-  {
-    const int cells = (size - 1) / 2;
-    std::vector<std::string> rows(static_cast<std::size_t>(size), std::string(static_cast<std::size_t>(size), '#'));
-    auto at = [&rows](int x, int y) -> char& { return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; };
-    std::mt19937 random(22);
-    std::vector<std::pair<int, int>> stack{{0, 0}};
-    std::vector<bool> visited(static_cast<std::size_t>(cells * cells), false);
-    visited[0] = true;
-    at(1, 1) = ' ';
-    while (!stack.empty())
-    {
-      const auto [cx, cy] = stack.back();
-      std::vector<std::pair<int, int>> next;
-      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-        if (cx + dx >= 0 && cy + dy >= 0 && cx + dx < cells && cy + dy < cells &&
-            !visited[static_cast<std::size_t>(cx + dx + (cy + dy) * cells)])
-          next.push_back({cx + dx, cy + dy});
-      if (next.empty())
-      {
-        stack.pop_back();
-        continue;
-      }
-      const auto [nx, ny] = next[random() % next.size()];
-      visited[static_cast<std::size_t>(nx + ny * cells)] = true;
-      at(1 + cx + nx, 1 + cy + ny) = ' ';
-      at(1 + 2 * nx, 1 + 2 * ny) = ' ';
-      stack.push_back({nx, ny});
-    }
-    at(1, 1) = '@';
-    // Blocks and goals on the rooms of the maze (odd cells), in a fixed scattered order.
-    int placed = 0;
-    for (int step = 1; placed < 2 * blocks && step < cells * cells; ++step)
-    {
-      const int cell = (step * 37) % (cells * cells);
-      char& symbol = at(1 + 2 * (cell % cells), 1 + 2 * (cell / cells));
-      if (symbol != ' ')
-        continue;
-      symbol = placed % 2 == 0 ? '$' : '.';
-      ++placed;
-    }
-    std::string text = "Title: Maze\n";
-    for (const std::string& row : rows)
-      text += row + "\n";
-    return text;
-  }
-
   struct LevelTimes
   {
     double import = 0.0;

@@ -1,6 +1,7 @@
 // Walking to a pointed cell: the fewest steps and among them the fewest turns, what stops a
 // walk, and agreement with a plain search over (cell, facing) on random levels.
 #include "world/level/LevelText.h"
+#include "world/rules/TestBoards.h"
 #include "world/rules/ActionPlan.h"
 #include "world/rules/Board.h"
 #include "world/rules/Position.h"
@@ -18,25 +19,12 @@
 #include <vector>
 
 using namespace Vellmarch::Rules;
+using Vellmarch::Test::BoardOf;
+using Vellmarch::Test::PlayableBoard;
+using Vellmarch::Test::RandomGrid;
 
 namespace
 {
-  std::optional<Board> PlayableBoard(const std::string& grid)
-  {
-    const Vellmarch::LevelTextFile file = Vellmarch::LevelText::Parse(grid, "test.txt");
-    if (file.levels.size() != 1)
-      return std::nullopt;
-    return Board(file.levels.front());
-  }
-
-  Board BoardOf(const std::string& grid)
-  {
-    std::optional<Board> board = PlayableBoard(grid);
-    if (!board)
-      throw std::runtime_error("the reader refuses the grid:\n" + grid);
-    return std::move(*board);
-  }
-
   struct WalkCase
   {
     const char* what;
@@ -229,37 +217,13 @@ namespace
     return least;
   }
 
-  // Rooms with scattered walls; more blocks are put on them through the position.
-  std::string RandomGrid(std::mt19937& random, int width, int height)
-  {
-    std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '#'));
-    std::vector<std::pair<int, int>> floor;
-    for (int y = 1; y < height - 1; ++y)
-      for (int x = 1; x < width - 1; ++x)
-        if (random() % 5 != 0)
-        {
-          rows[y][x] = ' ';
-          floor.emplace_back(x, y);
-        }
-    if (floor.size() < 3)
-      return "";
-    std::shuffle(floor.begin(), floor.end(), random);
-    rows[floor[0].second][floor[0].first] = '@';
-    rows[floor[1].second][floor[1].first] = '$';
-    rows[floor[2].second][floor[2].first] = '.';
-    std::string grid;
-    for (const std::string& row : rows)
-      grid += row + "\n";
-    return grid;
-  }
-
   TEST(WalkPlannerTest, AgreesWithAPlainSearchOnRandomLevels)
   {
     std::mt19937 random(7151);
     int checkedWays = 0;
     for (int level = 0; level < 60;)
     {
-      const std::string grid = RandomGrid(random, 9, 8);
+      const std::string grid = RandomGrid(random, 9, 8, 5);
       const std::optional<Board> playable = grid.empty() ? std::nullopt : PlayableBoard(grid);
       if (!playable)
         continue;

@@ -2,6 +2,7 @@
 // on the largest level the reader takes, and agreement with an exhaustive search on many
 // small random levels. The levels come from the one reader (tests/world/level).
 #include "world/level/LevelText.h"
+#include "world/rules/TestBoards.h"
 #include "world/rules/Board.h"
 #include "world/rules/LevelError.h"
 #include "world/rules/Position.h"
@@ -22,28 +23,13 @@
 #include <vector>
 
 using namespace Vellmarch::Rules;
+using Vellmarch::Test::BoardOf;
+using Vellmarch::Test::PlayableBoard;
 using Vellmarch::LevelText::LoadSingle;
 using Vellmarch::LevelTextFile;
 
 namespace
 {
-  // The level the reader makes of the grid, if it takes it.
-  std::optional<Board> PlayableBoard(const std::string& grid)
-  {
-    const LevelTextFile file = Vellmarch::LevelText::Parse(grid, "test.txt");
-    if (file.levels.size() != 1)
-      return std::nullopt;
-    return Board(file.levels.front());
-  }
-
-  Board BoardOf(const std::string& grid)
-  {
-    std::optional<Board> board = PlayableBoard(grid);
-    if (!board)
-      throw std::runtime_error("the reader refuses the grid:\n" + grid);
-    return std::move(*board);
-  }
-
   std::string Fixture(const std::string& name)
   {
     return std::string(SOLVER_FIXTURE_DIR) + "/" + name;
