@@ -17,7 +17,7 @@
 #include "world/play/SolverBoard.h"
 #include "world/view/HUD.h"
 
-#include "world/rules/LevelError.h"
+#include "world/level/LevelProblem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -61,7 +61,7 @@ namespace Vellmarch
     {
       board = SolverBoardOf(*mMap);
     }
-    catch (const Rules::LevelError&)
+    catch (const LevelProblem&)
     {
       // A map the solver cannot read is never judged.
       return;

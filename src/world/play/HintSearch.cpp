@@ -7,7 +7,7 @@
 
 #include "world/rules/Board.h"
 #include "world/rules/Direction.h"
-#include "world/rules/LevelError.h"
+#include "world/level/LevelProblem.h"
 #include "world/solver/Solver.h"
 
 #include <cctype>
@@ -72,7 +72,7 @@ namespace Vellmarch
     {
       board = SolverBoardOf(map);
     }
-    catch (const Rules::LevelError&)
+    catch (const LevelProblem&)
     {
       // Not a level the solver can take: no hint, and the game goes on.
       mResult = NoSearch();

@@ -13,8 +13,7 @@ namespace Vellmarch
 {
   class Map;
 
-  // The map must be at rest. Throws LevelProblem (the rules' LevelError) for a map that is
-  // no playable level.
+  // The map must be at rest. Throws LevelProblem for a map that is no playable level.
   std::shared_ptr<const Rules::Board> SolverBoardOf(const Map& map);
 
   // The solver's number of a map cell.

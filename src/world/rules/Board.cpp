@@ -2,7 +2,7 @@
 #include "world/rules/Board.h"
 
 #include "world/level/LevelCheck.h"
-#include "world/rules/LevelError.h"
+#include "world/level/LevelProblem.h"
 
 #include <algorithm>
 #include <string>
@@ -51,7 +51,7 @@ namespace Vellmarch::Rules
   void Board::SettleBlock(int cell)
   {
     if (std::find(mBlocks.begin(), mBlocks.end(), cell) == mBlocks.end() || !IsGoal(cell))
-      throw LevelError{"only a block that starts on a goal can be settled"};
+      throw LevelProblem{"only a block that starts on a goal can be settled"};
     mSettled.resize(GetCellCount(), 0);
     mSettled[cell] = 1;
   }

@@ -4,7 +4,7 @@
 #include "world/level/LevelText.h"
 #include "world/rules/TestBoards.h"
 #include "world/rules/Board.h"
-#include "world/rules/LevelError.h"
+#include "world/level/LevelProblem.h"
 #include "world/rules/Position.h"
 #include "world/rules/Replay.h"
 #include "world/solver/Solver.h"
@@ -140,8 +140,8 @@ namespace
     EXPECT_GT(slow.pushes, 2);
 
     // Only a block that starts on a goal can be settled.
-    EXPECT_THROW(settled.SettleBlock(settled.GetWidth() * 2 + 4), LevelError);
-    EXPECT_THROW(settled.SettleBlock(settled.GetWidth() * 2 + 6), LevelError);
+    EXPECT_THROW(settled.SettleBlock(settled.GetWidth() * 2 + 4), Vellmarch::LevelProblem);
+    EXPECT_THROW(settled.SettleBlock(settled.GetWidth() * 2 + 6), Vellmarch::LevelProblem);
   }
 
   // A room of 256 x 256 cells, walls included, the largest the reader takes: its cells are
