@@ -111,8 +111,9 @@ namespace
       return out.str();
     }
 
-    // Opens the screen, draws it, and does one thing to it: the outcome.
-    std::string Run(const Screen& screen, const std::function<void(const MenuPointer&)>& act)
+    // Opens the screen, draws it (the pointer knows where the hints are only once they are
+    // drawn; a key press needs no frame), and does one thing to it: the outcome.
+    std::string Run(const Screen& screen, const std::function<void(const MenuPointer&)>& act, bool draw = true)
     {
       Empty();
       screen.open();
@@ -120,7 +121,8 @@ namespace
       const auto* pointed = dynamic_cast<MenuScreen*>(&top);
       if (!pointed)
         throw std::runtime_error(std::string(screen.helperID) + " is not a screen for the mouse");
-      services.Render();
+      if (draw)
+        services.Render();
       const std::size_t created = log.created.size();
       const std::size_t height = services.Manager().GetStateCount();
       act(pointed->GetPointer());
@@ -248,7 +250,8 @@ TEST_F(ScreenHelperClickTest, EveryHintOfEveryScreenDoesWhatItsKeyDoes)
       }
 
       const float middleY = (area.top + area.bottom) * 0.5f;
-      const std::string pressed = Run(screen, [&](const MenuPointer&) { services.KeyDown(keys[index]); });
+      const std::string pressed =
+        Run(screen, [&](const MenuPointer&) { services.KeyDown(keys[index]); }, false);
       // On the icon (the box's left end) and on the text (its right end).
       for (const float x : {area.left + 2.0f, area.right - 2.0f})
       {
