@@ -35,6 +35,12 @@ namespace Vellmarch
     const glm::vec4 HelpColor(255.0f, 255.0f, 255.0f, 170.0f);
     const glm::vec4 MarkColor(255.0f, 150.0f, 0.0f, 255.0f);
     const glm::vec4 WarningColor(255.0f, 170.0f, 140.0f, 255.0f);
+    // Pointing: the way in pale blue, the chosen block's targets in green, the block itself
+    // in yellow and the pointed cell in white, each readable over floor and goal alike.
+    const glm::vec4 WayColor(120.0f, 200.0f, 255.0f, 220.0f);
+    const glm::vec4 TargetColor(90.0f, 255.0f, 110.0f, 230.0f);
+    const glm::vec4 ChosenColor(255.0f, 230.0f, 60.0f, 255.0f);
+    const glm::vec4 PointedColor(255.0f, 255.0f, 255.0f, 255.0f);
     // Under the plan view; the plan's symbols already carry the minimap's alpha. The
     // minimap's plan lies straight on the panel.
     const glm::vec4 PlanGroundColor(0.0f, 0.0f, 0.0f, 225.0f);
@@ -280,6 +286,7 @@ namespace Vellmarch
                                       : layout.cellSize);
     const auto cornerOf = [&layout, &marker](glm::ivec2 cell)
     { return layout.PositionOf(cell) + (glm::vec2(layout.cellSize) - marker) / 2.0f; };
+    RenderPointing(layout, glm::vec2(layout.cellSize));
     const glm::ivec2 player = PlayerCell();
     if (layout.Shows(player))
     {
@@ -302,6 +309,27 @@ namespace Vellmarch
     for (const glm::ivec2& dead : mWarningCells)
       if (layout.Shows(dead))
         RenderUIElement(mMinimapTexture, MinimapDeadBlockLayer, mQuadMesh, White, cornerOf(dead), marker);
+  }
+
+  void HUD::RenderPointing(const PlanLayout& layout, glm::vec2 marker)
+  {
+    const auto mark = [this, &layout, &marker](glm::ivec2 cell, const glm::vec4& color, float share)
+    {
+      if (!layout.Shows(cell))
+        return;
+      // A smaller mark for the cells of a way, so the floor and goals stay readable under it.
+      const glm::vec2 size = glm::max(glm::floor(marker * share), glm::vec2(1.0f));
+      const glm::vec2 corner = glm::floor(layout.PositionOf(cell) + (glm::vec2(layout.cellSize) - size) / 2.0f);
+      RenderUIElement(mMinimapTexture, MinimapFloorDecalLayer, mQuadMesh, color, corner, size);
+    };
+    for (const glm::ivec2& cell : mPointing.way)
+      mark(cell, WayColor, 0.6f);
+    for (const glm::ivec2& cell : mPointing.targets)
+      mark(cell, TargetColor, 0.8f);
+    if (mPointing.chosenBlock)
+      mark(*mPointing.chosenBlock, ChosenColor, 1.0f);
+    if (mPointing.pointed)
+      mark(*mPointing.pointed, PointedColor, 1.0f);
   }
 
   std::string HUD::MapText() const

@@ -25,6 +25,16 @@ namespace Vellmarch
   class TextureHandle;
   struct StateContext;
 
+  // What pointing shows on the minimap and in the plan view: the cell pointed at, the way the
+  // player would walk there, and a block chosen to push with the cells it can go to.
+  struct PointingMarks
+  {
+    std::optional<glm::ivec2> pointed;
+    std::vector<glm::ivec2> way;
+    std::optional<glm::ivec2> chosenBlock;
+    std::vector<glm::ivec2> targets;
+  };
+
   class HUD
   {
   public:
@@ -90,6 +100,9 @@ namespace Vellmarch
     const std::string& GetWarning() const { return mWarning; }
     const std::vector<glm::ivec2>& GetWarningCells() const { return mWarningCells; }
 
+    void SetPointing(PointingMarks marks) { mPointing = std::move(marks); }
+    const PointingMarks& GetPointing() const { return mPointing; }
+
     // The plan view is drawn over everything but the texts while it is shown.
     void SetPlanShown(bool shown) { mPlanShown = shown; }
     bool IsPlanShown() const { return mPlanShown; }
@@ -109,6 +122,8 @@ namespace Vellmarch
     void RenderPlanView(float scale);
     // The visible part of the plan texture on its ground, which fills borderCells cells
     // around it, then the player and the marked cells over it.
+    // The pointing marks over the plan, markers of the given size centred on their cells.
+    void RenderPointing(const PlanLayout& layout, glm::vec2 marker);
     void RenderPlan(const PlanLayout& layout, const glm::vec4& groundColor, int borderCells, int playerLayer,
                     bool turnPlayer);
     void RenderTexts(float scale);
@@ -141,5 +156,6 @@ namespace Vellmarch
     std::vector<glm::ivec2> mMarkedCells;
     std::string mWarning;
     std::vector<glm::ivec2> mWarningCells;
+    PointingMarks mPointing;
   };
 }
