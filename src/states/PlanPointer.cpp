@@ -159,6 +159,15 @@ namespace Vellmarch
     return mapCells;
   }
 
+  std::vector<glm::ivec2> PlanPointer::WayMarks(const std::vector<int>& cells) const
+  {
+    // The first cell is where the player or the block stands, marked already.
+    std::vector<glm::ivec2> marks = MapCells(cells);
+    if (!marks.empty())
+      marks.erase(marks.begin());
+    return marks;
+  }
+
   std::optional<PointedWay> PlanPointer::Act(glm::ivec2 cell)
   {
     if (!Ready())
@@ -219,7 +228,8 @@ namespace Vellmarch
 
   void PlanPointer::Update()
   {
-    if (!mHUD)
+    // Pointing is done in the plan view; without it no board is read after each step.
+    if (!mHUD || !mHUD->IsPlanShown())
       return;
     PointingMarks marks;
     marks.pointed = mPointed;
@@ -242,14 +252,14 @@ namespace Vellmarch
         marks.targets = MapCells(targets);
         const int pointed = mPointed ? BoardCell(*mPointed) : -1;
         if (planner.CanPushTo(pointed))
-          marks.way = MapCells(planner.BlockCellsTo(pointed));
+          marks.way = WayMarks(planner.BlockCellsTo(pointed));
       }
     }
     else if (mPointed)
     {
       const Rules::WalkResult walk = mWalks->WayTo(BoardCell(*mPointed));
       if (walk.outcome == Rules::WalkOutcome::Found)
-        marks.way = MapCells(walk.plan.cells);
+        marks.way = WayMarks(walk.plan.cells);
     }
     mHUD->SetPointing(std::move(marks));
   }

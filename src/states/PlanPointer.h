@@ -73,6 +73,8 @@ namespace Vellmarch
     int BoardCell(glm::ivec2 cell) const;
     glm::ivec2 MapCell(int boardCell) const;
     std::vector<glm::ivec2> MapCells(const std::vector<int>& cells) const;
+    // The cells of a way as marked: all but the first.
+    std::vector<glm::ivec2> WayMarks(const std::vector<int>& cells) const;
     std::optional<PointedWay> Act(glm::ivec2 cell);
     void Choose(int blockCell);
     void Say(const std::string& id);

@@ -37,8 +37,8 @@ namespace Vellmarch
     const glm::vec4 WarningColor(255.0f, 170.0f, 140.0f, 255.0f);
     // Pointing: the way in pale blue, the chosen block's targets in green, the block itself
     // in yellow and the pointed cell in white, each readable over floor and goal alike.
-    const glm::vec4 WayColor(120.0f, 200.0f, 255.0f, 220.0f);
-    const glm::vec4 TargetColor(90.0f, 255.0f, 110.0f, 230.0f);
+    const glm::vec4 WayColor(140.0f, 210.0f, 255.0f, 230.0f);
+    const glm::vec4 TargetColor(70.0f, 220.0f, 90.0f, 150.0f);
     const glm::vec4 ChosenColor(255.0f, 230.0f, 60.0f, 255.0f);
     const glm::vec4 PointedColor(255.0f, 255.0f, 255.0f, 255.0f);
     // Under the plan view; the plan's symbols already carry the minimap's alpha. The
@@ -286,7 +286,7 @@ namespace Vellmarch
                                       : layout.cellSize);
     const auto cornerOf = [&layout, &marker](glm::ivec2 cell)
     { return layout.PositionOf(cell) + (glm::vec2(layout.cellSize) - marker) / 2.0f; };
-    RenderPointing(layout, glm::vec2(layout.cellSize));
+    RenderPointing(layout);
     const glm::ivec2 player = PlayerCell();
     if (layout.Shows(player))
     {
@@ -311,25 +311,40 @@ namespace Vellmarch
         RenderUIElement(mMinimapTexture, MinimapDeadBlockLayer, mQuadMesh, White, cornerOf(dead), marker);
   }
 
-  void HUD::RenderPointing(const PlanLayout& layout, glm::vec2 marker)
+  void HUD::RenderPointing(const PlanLayout& layout)
   {
-    const auto mark = [this, &layout, &marker](glm::ivec2 cell, const glm::vec4& color, float share)
+    // Plain squares and frames, unlike any symbol of the plan: a goal or a floor decal
+    // under them stays what it is.
+    const float cell = layout.cellSize;
+    const auto square = [this, &layout, cell](glm::ivec2 at, const glm::vec4& color, float share)
     {
-      if (!layout.Shows(cell))
+      if (!layout.Shows(at))
         return;
-      // A smaller mark for the cells of a way, so the floor and goals stay readable under it.
-      const glm::vec2 size = glm::max(glm::floor(marker * share), glm::vec2(1.0f));
-      const glm::vec2 corner = glm::floor(layout.PositionOf(cell) + (glm::vec2(layout.cellSize) - size) / 2.0f);
-      RenderUIElement(mMinimapTexture, MinimapFloorDecalLayer, mQuadMesh, color, corner, size);
+      const float size = std::max(std::floor(cell * share), 2.0f);
+      const glm::vec2 corner = glm::floor(layout.PositionOf(at) + (cell - size) / 2.0f);
+      RenderUIElement(mBackingTexture, 0, mQuadMesh, color, corner, glm::vec2(size));
     };
-    for (const glm::ivec2& cell : mPointing.way)
-      mark(cell, WayColor, 0.6f);
-    for (const glm::ivec2& cell : mPointing.targets)
-      mark(cell, TargetColor, 0.8f);
+    const auto frame = [this, &layout, cell](glm::ivec2 at, const glm::vec4& color)
+    {
+      if (!layout.Shows(at))
+        return;
+      const float width = std::max(std::floor(cell / 10.0f), 1.0f);
+      const glm::vec2 corner = layout.PositionOf(at);
+      RenderUIElement(mBackingTexture, 0, mQuadMesh, color, corner, {cell, width});
+      RenderUIElement(mBackingTexture, 0, mQuadMesh, color, corner + glm::vec2(0.0f, cell - width), {cell, width});
+      RenderUIElement(mBackingTexture, 0, mQuadMesh, color, corner + glm::vec2(0.0f, width),
+                      {width, cell - 2.0f * width});
+      RenderUIElement(mBackingTexture, 0, mQuadMesh, color, corner + glm::vec2(cell - width, width),
+                      {width, cell - 2.0f * width});
+    };
+    for (const glm::ivec2& at : mPointing.targets)
+      square(at, TargetColor, 0.5f);
+    for (const glm::ivec2& at : mPointing.way)
+      square(at, WayColor, 0.3f);
     if (mPointing.chosenBlock)
-      mark(*mPointing.chosenBlock, ChosenColor, 1.0f);
+      frame(*mPointing.chosenBlock, ChosenColor);
     if (mPointing.pointed)
-      mark(*mPointing.pointed, PointedColor, 1.0f);
+      frame(*mPointing.pointed, PointedColor);
   }
 
   std::string HUD::MapText() const

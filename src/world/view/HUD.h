@@ -122,8 +122,8 @@ namespace Vellmarch
     void RenderPlanView(float scale);
     // The visible part of the plan texture on its ground, which fills borderCells cells
     // around it, then the player and the marked cells over it.
-    // The pointing marks over the plan, markers of the given size centred on their cells.
-    void RenderPointing(const PlanLayout& layout, glm::vec2 marker);
+    // The pointing marks over the plan's cells.
+    void RenderPointing(const PlanLayout& layout);
     void RenderPlan(const PlanLayout& layout, const glm::vec4& groundColor, int borderCells, int playerLayer,
                     bool turnPlayer);
     void RenderTexts(float scale);

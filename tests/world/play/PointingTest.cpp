@@ -10,6 +10,7 @@
 #include "states/PlayState.h"
 #include "world/map/Map.h"
 #include "world/play/MoveHistory.h"
+#include "world/play/PushSearch.h"
 #include "world/play/SolverBoard.h"
 #include "world/rules/ActionPlan.h"
 #include "world/rules/Position.h"
@@ -187,7 +188,7 @@ namespace
     services.MouseMove(PixelOf(target).x, PixelOf(target).y);
     services.Update();
     EXPECT_EQ(Hud().GetPointing().pointed, target);
-    EXPECT_EQ(Hud().GetPointing().way.size(), letters.size() + 1) << "the way is drawn, both ends included";
+    EXPECT_EQ(Hud().GetPointing().way.size(), letters.size()) << "the way is drawn, from the player's next cell on";
     ClickCell(target);
     WalkToTheEnd();
     const Pose pointed = PoseNow();
@@ -370,5 +371,70 @@ namespace
     // Eight steps and a few turns, with a pause only at the start and the end.
     EXPECT_LE(updates, static_cast<int>(letters.size()) + 6);
     EXPECT_EQ(CurrentMap().GetPlayer()->GetMoves(), letters.size());
+  }
+}
+
+namespace
+{
+  TEST_F(PointingTest, TheMinimapTakesClicksWhileThePlanIsShownAndPlayHidesThePointer)
+  {
+    PlayCustomLevel(Rooms);
+    EXPECT_FALSE(SDL_CursorVisible());
+    const PlanLayout minimap = Hud().MinimapLayout();
+    const glm::vec2 pixel = minimap.PositionOf({5, 5}) + minimap.cellSize * 0.5f;
+    services.Click(pixel.x, pixel.y);
+    services.Update();
+    EXPECT_FALSE(Play().IsWalkingPointedWay()) << "without the plan the pointer is hidden and clicks nothing";
+
+    ShowPlan();
+    ASSERT_FALSE(Hud().PlanViewLayout().CellAt(pixel)) << "the plan view leaves the minimap free here";
+    services.Click(pixel.x, pixel.y);
+    WalkToTheEnd();
+    EXPECT_EQ(PlayerCell(), glm::ivec2(5, 5));
+    services.KeyDown(SDL_SCANCODE_TAB);
+    EXPECT_FALSE(SDL_CursorVisible()) << "the pointer goes with the plan";
+    EXPECT_FALSE(Hud().GetPointing().pointed);
+  }
+
+  TEST_F(PointingTest, ALargeRoomIsSearchedBesideTheFramesAndADroppedSearchStops)
+  {
+    // 100 x 60 open cells: more states than the first slice searches at once.
+    std::string level = std::string(102, '#') + "\n";
+    for (int row = 0; row < 60; ++row)
+    {
+      std::string line = "#" + std::string(100, ' ') + "#\n";
+      if (row == 0)
+        line[2] = '@';
+      if (row == 30)
+        line[50] = '$';
+      if (row == 59)
+        line[99] = '.';
+      level += line;
+    }
+    level += std::string(102, '#') + "\n";
+    PlayCustomLevel(level);
+    ShowPlan();
+    const glm::ivec2 block(50, 31);
+    const auto board = SolverBoardOf(CurrentMap());
+    ASSERT_EQ(board->GetBlocks(), std::vector<int>{SolverCell(*board, block)});
+    Rules::PushPlanner planner(*board);
+    planner.Start(Rules::Position(*board), Rules::DirectionOfCamera(CurrentMap().GetPlayer()->GetCameraDir()),
+                  SolverCell(*board, block));
+    ASSERT_FALSE(planner.Advance(PushSearch::FirstSlice)) << "the room should outlast the first slice";
+    planner.Run();
+
+    // Chosen and dropped at once: the search under way ends without being waited for.
+    const glm::vec2 at = PixelOf(block);
+    services.Click(at.x, at.y);
+    services.KeyDown(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Play().GetPlanPointer().HasChoice());
+
+    services.Click(at.x, at.y);
+    for (int update = 0; update < 2000 && Play().GetPlanPointer().IsSearching(); ++update)
+      services.Update();
+    services.Update();
+    EXPECT_FALSE(Play().GetPlanPointer().IsSearching());
+    EXPECT_EQ(Hud().GetPointing().targets.size(), planner.Targets().size());
+    EXPECT_GT(planner.Targets().size(), 5000u);
   }
 }
