@@ -245,11 +245,15 @@ namespace Vellmarch
       if (mChoice->IsDone())
       {
         Rules::PushPlanner& planner = mChoice->Planner();
-        const std::vector<int> targets = planner.Targets();
-        if (targets.empty() && !mChoiceTold)
-          Say("PointNoTargets");
-        mChoiceTold = true;
-        marks.targets = MapCells(targets);
+        if (!mChoiceTold)
+        {
+          // Read once: a large room has thousands of targets.
+          mTargets = std::make_shared<const std::vector<glm::ivec2>>(MapCells(planner.Targets()));
+          if (mTargets->empty())
+            Say("PointNoTargets");
+          mChoiceTold = true;
+        }
+        marks.targets = mTargets;
         const int pointed = mPointed ? BoardCell(*mPointed) : -1;
         if (planner.CanPushTo(pointed))
           marks.way = WayMarks(planner.BlockCellsTo(pointed));

@@ -90,6 +90,8 @@ namespace Vellmarch
     bool mUnreadable = false;
     // The chosen block's search; its targets show once it is done.
     std::unique_ptr<PushSearch> mChoice;
+    // The finished search has been read: its targets, and the message when there are none.
     bool mChoiceTold = false;
+    std::shared_ptr<const std::vector<glm::ivec2>> mTargets;
   };
 }

@@ -337,8 +337,9 @@ namespace Vellmarch
       RenderUIElement(mBackingTexture, 0, mQuadMesh, color, corner + glm::vec2(cell - width, width),
                       {width, cell - 2.0f * width});
     };
-    for (const glm::ivec2& at : mPointing.targets)
-      square(at, TargetColor, 0.5f);
+    if (mPointing.targets)
+      for (const glm::ivec2& at : *mPointing.targets)
+        square(at, TargetColor, 0.5f);
     for (const glm::ivec2& at : mPointing.way)
       square(at, WayColor, 0.3f);
     if (mPointing.chosenBlock)

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +34,14 @@ namespace Vellmarch
     std::optional<glm::ivec2> pointed;
     std::vector<glm::ivec2> way;
     std::optional<glm::ivec2> chosenBlock;
-    std::vector<glm::ivec2> targets;
+    // Shared, not copied each update: a large room has thousands.
+    std::shared_ptr<const std::vector<glm::ivec2>> targets;
+
+    std::size_t TargetCount() const { return targets ? targets->size() : 0; }
+    bool IsTarget(glm::ivec2 cell) const
+    {
+      return targets && std::find(targets->begin(), targets->end(), cell) != targets->end();
+    }
   };
 
   class HUD

@@ -222,9 +222,8 @@ namespace
     ASSERT_TRUE(Play().GetPlanPointer().HasChoice());
     const PointingMarks marks = Hud().GetPointing();
     EXPECT_EQ(marks.chosenBlock, block);
-    EXPECT_NE(std::find(marks.targets.begin(), marks.targets.end(), target), marks.targets.end());
-    EXPECT_EQ(std::find(marks.targets.begin(), marks.targets.end(), block), marks.targets.end())
-      << "the block's own cell is no target";
+    EXPECT_TRUE(marks.IsTarget(target));
+    EXPECT_FALSE(marks.IsTarget(block)) << "the block's own cell is no target";
 
 
     const auto board = SolverBoardOf(CurrentMap());
@@ -232,7 +231,7 @@ namespace
     planner.Start(Rules::Position(*board), Rules::DirectionOfCamera(CurrentMap().GetPlayer()->GetCameraDir()),
                   SolverCell(*board, block));
     planner.Run();
-    EXPECT_EQ(marks.targets.size(), planner.Targets().size());
+    EXPECT_EQ(marks.TargetCount(), planner.Targets().size());
     const int pushes = planner.PushesTo(SolverCell(*board, target));
     ASSERT_EQ(pushes, 4) << "two east, two south";
 
@@ -271,7 +270,8 @@ namespace
     ClickCell({3, 1});
     services.Update();
     ASSERT_TRUE(Play().GetPlanPointer().HasChoice());
-    EXPECT_EQ(Hud().GetPointing().targets, (std::vector<glm::ivec2>{{4, 1}, {5, 1}}));
+    ASSERT_EQ(Hud().GetPointing().TargetCount(), 2u);
+    EXPECT_EQ(*Hud().GetPointing().targets, (std::vector<glm::ivec2>{{4, 1}, {5, 1}}));
     ClickCell({2, 1});
     services.Update();
     EXPECT_EQ(Hud().GetMessage(), "The block cannot be pushed there.");
@@ -434,7 +434,7 @@ namespace
       services.Update();
     services.Update();
     EXPECT_FALSE(Play().GetPlanPointer().IsSearching());
-    EXPECT_EQ(Hud().GetPointing().targets.size(), planner.Targets().size());
+    EXPECT_EQ(Hud().GetPointing().TargetCount(), planner.Targets().size());
     EXPECT_GT(planner.Targets().size(), 5000u);
   }
 }
