@@ -388,7 +388,8 @@ namespace Vellmarch
 
   std::string HUD::ShortcutsText() const
   {
-    return mContext->localizationManager->GetString("PlayHelp", "Shortcuts");
+    // The plan view has keys of its own: pointing, choosing and closing.
+    return mContext->localizationManager->GetString("PlayHelp", mPlanShown ? "PlanShortcuts" : "Shortcuts");
   }
 
   Font& HUD::ReadableFont(const std::string& text, float scale, float room) const

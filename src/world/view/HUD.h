@@ -90,7 +90,7 @@ namespace Vellmarch
     std::string MovesText() const;
     std::string PushesText() const;
 
-    // Beside the panels: the fixed play keys along the bottom edge, a short message above
+    // Beside the panels: the fixed play keys (or the plan view's) along the bottom edge, a short message above
     // the left panel (none when empty), and the cells a hint marks on the minimap.
     std::string ShortcutsText() const;
     void SetMessage(std::string message) { mMessage = std::move(message); }

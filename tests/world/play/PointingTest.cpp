@@ -20,6 +20,17 @@
 
 #include <algorithm>
 
+#include <ostream>
+
+// Cells read as "x,y" in the tests' names and failures.
+namespace glm
+{
+  inline void PrintTo(const ivec2& cell, std::ostream* out)
+  {
+    *out << cell.x << "," << cell.y;
+  }
+}
+
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
 
@@ -158,6 +169,7 @@ namespace
     PlayCustomLevel(Rooms);
     ShowPlan();
     EXPECT_TRUE(SDL_CursorVisible()) << "the pointer shows with the plan";
+    EXPECT_EQ(Hud().ShortcutsText().rfind("Click or Enter: go there", 0), 0u) << "the plan view's keys are named";
     // Near a corner of the cell and near the opposite one: the cell's own pixels, no neighbour's.
     const std::pair<glm::ivec2, glm::vec2> clicks[] = {
         {{7, 3}, {0.05f, 0.05f}}, {{3, 4}, {0.95f, 0.95f}}, {{5, 5}, {0.5f, 0.5f}}, {{1, 3}, {0.95f, 0.05f}},
