@@ -133,13 +133,17 @@ namespace
     Bench::Row("paths", name + ": every target of the block (" + std::to_string(targets) + " cells)",
                Bench::Format("%.3f ms", everyTarget));
 
-    // The part of a push-to search the game runs within a frame before a worker takes over.
+    // The part of a push-to search the game runs within a frame before a worker takes over;
+    // a large board leaves all of it to the worker.
     const double slice = MedianMilliseconds(runs, [&] {
       planner.Start(position, level.facing, block);
       planner.Advance(PushSearch::FirstSlice);
     });
-    Bench::Row("paths", name + ": first slice of the push search (" + std::to_string(PushSearch::FirstSlice) + " states)",
-               Bench::Format("%.3f ms", slice), "< 4 ms", slice < 4.0);
+    const bool atOnce = PushSearch::StartsAtOnce(board);
+    Bench::Row("paths",
+               name + ": start and first slice of the push search (" + std::to_string(PushSearch::FirstSlice) +
+                   " states)" + (atOnce ? "" : ", on the worker"),
+               Bench::Format("%.3f ms", slice), atOnce ? "< 2 ms" : "", !atOnce || slice < 2.0);
   }
 }
 

@@ -8,13 +8,19 @@ namespace Vellmarch
   PushSearch::PushSearch(std::shared_ptr<const Rules::Board> board, Rules::Direction facing, int blockCell)
     : mBoard(std::move(board)), mPlanner(*mBoard), mBlockCell(blockCell)
   {
-    mPlanner.Start(Rules::Position(*mBoard), facing, blockCell);
-    if (mPlanner.Advance(FirstSlice))
+    const bool atOnce = StartsAtOnce(*mBoard);
+    if (atOnce)
     {
-      mDone.store(true, std::memory_order_release);
-      return;
+      mPlanner.Start(Rules::Position(*mBoard), facing, blockCell);
+      if (mPlanner.Advance(FirstSlice))
+      {
+        mDone.store(true, std::memory_order_release);
+        return;
+      }
     }
-    mWorker = std::thread([this] {
+    mWorker = std::thread([this, atOnce, facing] {
+      if (!atOnce)
+        mPlanner.Start(Rules::Position(*mBoard), facing, mBlockCell);
       if (mPlanner.Run(&mStop))
         mDone.store(true, std::memory_order_release);
     });

@@ -1,6 +1,7 @@
 // Where one block can be pushed from the present position, searched without holding up a
-// frame: a first slice runs at once (enough for most levels), the rest on a worker thread
-// that stops early when the search is dropped.
+// frame: on a small board a first slice runs at once (often all of it), the rest on a worker
+// thread that stops early when the search is dropped; on a large board, whose start alone
+// takes milliseconds, the worker does it all.
 #pragma once
 
 #include "world/rules/Board.h"
@@ -16,7 +17,11 @@ namespace Vellmarch
   {
   public:
     // States searched at once before the worker takes over: well under a frame's time.
-    static constexpr int FirstSlice = 20000;
+    static constexpr int FirstSlice = 4000;
+    // Boards of up to this many cells (padding included) start the search at once.
+    static constexpr int LargestStartedAtOnce = 64 * 64;
+
+    static bool StartsAtOnce(const Rules::Board& board) { return board.GetCellCount() <= LargestStartedAtOnce; }
 
     // The board holds the position to search from (the map at rest); blockCell is the block's
     // cell on it.

@@ -408,45 +408,58 @@ namespace
     EXPECT_FALSE(Hud().GetPointing().pointed);
   }
 
-  TEST_F(PointingTest, ALargeRoomIsSearchedBesideTheFramesAndADroppedSearchStops)
+  // An open room of the size with the player near a corner, a block in the middle and a goal.
+  std::string OpenRoom(int width, int height)
   {
-    // 100 x 60 open cells: more states than the first slice searches at once.
-    std::string level = std::string(102, '#') + "\n";
-    for (int row = 0; row < 60; ++row)
+    const auto wall = std::string(static_cast<std::size_t>(width + 2), '#') + "\n";
+    std::string level = wall;
+    for (int row = 0; row < height; ++row)
     {
-      std::string line = "#" + std::string(100, ' ') + "#\n";
+      std::string line = "#" + std::string(static_cast<std::size_t>(width), ' ') + "#\n";
       if (row == 0)
         line[2] = '@';
-      if (row == 30)
-        line[50] = '$';
-      if (row == 59)
-        line[99] = '.';
+      if (row == height / 2)
+        line[static_cast<std::size_t>(width / 2)] = '$';
+      if (row == height - 1)
+        line[static_cast<std::size_t>(width - 1)] = '.';
       level += line;
     }
-    level += std::string(102, '#') + "\n";
-    PlayCustomLevel(level);
-    ShowPlan();
-    const glm::ivec2 block(50, 31);
-    const auto board = SolverBoardOf(CurrentMap());
-    ASSERT_EQ(board->GetBlocks(), std::vector<int>{SolverCell(*board, block)});
-    Rules::PushPlanner planner(*board);
-    planner.Start(Rules::Position(*board), Rules::DirectionOfCamera(CurrentMap().GetPlayer()->GetCameraDir()),
-                  SolverCell(*board, block));
-    ASSERT_FALSE(planner.Advance(PushSearch::FirstSlice)) << "the room should outlast the first slice";
-    planner.Run();
+    return level + wall;
+  }
 
-    // Chosen and dropped at once: the search under way ends without being waited for.
-    const glm::vec2 at = PixelOf(block);
-    services.Click(at.x, at.y);
-    services.KeyDown(SDL_SCANCODE_ESCAPE);
-    EXPECT_FALSE(Play().GetPlanPointer().HasChoice());
+  TEST_F(PointingTest, LargeRoomsAreSearchedBesideTheFramesAndADroppedSearchStops)
+  {
+    // One the search starts at once and a worker finishes, one a worker searches from the start.
+    for (const glm::ivec2 room : {glm::ivec2(60, 60), glm::ivec2(100, 60)})
+    {
+      SCOPED_TRACE(testing::Message() << room.x << " x " << room.y);
+      PlayCustomLevel(OpenRoom(room.x, room.y));
+      ShowPlan();
+      const glm::ivec2 block(room.x / 2, room.y / 2 + 1);
+      const auto board = SolverBoardOf(CurrentMap());
+      ASSERT_EQ(board->GetBlocks(), std::vector<int>{SolverCell(*board, block)});
+      EXPECT_EQ(PushSearch::StartsAtOnce(*board), room.x == 60);
+      Rules::PushPlanner planner(*board);
+      planner.Start(Rules::Position(*board), Rules::DirectionOfCamera(CurrentMap().GetPlayer()->GetCameraDir()),
+                    SolverCell(*board, block));
+      ASSERT_FALSE(planner.Advance(PushSearch::FirstSlice)) << "the room should outlast the first slice";
+      planner.Run();
 
-    services.Click(at.x, at.y);
-    for (int update = 0; update < 2000 && Play().GetPlanPointer().IsSearching(); ++update)
+      // Chosen and dropped at once: the search under way ends without being waited for.
+      const glm::vec2 at = PixelOf(block);
+      services.Click(at.x, at.y);
+      services.KeyDown(SDL_SCANCODE_ESCAPE);
+      EXPECT_FALSE(Play().GetPlanPointer().HasChoice());
+
+      services.Click(at.x, at.y);
+      for (int update = 0; update < 2000 && Play().GetPlanPointer().IsSearching(); ++update)
+        services.Update();
       services.Update();
-    services.Update();
-    EXPECT_FALSE(Play().GetPlanPointer().IsSearching());
-    EXPECT_EQ(Hud().GetPointing().TargetCount(), planner.Targets().size());
-    EXPECT_GT(planner.Targets().size(), 5000u);
+      EXPECT_FALSE(Play().GetPlanPointer().IsSearching());
+      EXPECT_EQ(Hud().GetPointing().TargetCount(), planner.Targets().size());
+      EXPECT_GT(planner.Targets().size(), 3000u);
+      services.Manager().RequestStatePurge();
+      services.Manager().ProcessPendingStateRequests();
+    }
   }
 }
