@@ -20,17 +20,6 @@
 
 #include <algorithm>
 
-#include <ostream>
-
-// Cells read as "x,y" in the tests' names and failures.
-namespace glm
-{
-  inline void PrintTo(const ivec2& cell, std::ostream* out)
-  {
-    *out << cell.x << "," << cell.y;
-  }
-}
-
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
 
