@@ -9,6 +9,7 @@
 #include "world/rules/Board.h"
 #include "world/rules/Position.h"
 #include "world/rules/PushPlanner.h"
+#include "world/play/PushSearch.h"
 #include "world/rules/WalkPlanner.h"
 
 #include <algorithm>
@@ -131,6 +132,18 @@ namespace
                Bench::Format("%.3f ms", pushTime), Bench::Format("< %g ms", goals.push), pushTime < goals.push);
     Bench::Row("paths", name + ": every target of the block (" + std::to_string(targets) + " cells)",
                Bench::Format("%.3f ms", everyTarget));
+
+    // The part of a push-to search the game runs within a frame before a worker takes over;
+    // a large board leaves all of it to the worker.
+    const double slice = MedianMilliseconds(runs, [&] {
+      planner.Start(position, level.facing, block);
+      planner.Advance(PushSearch::FirstSlice);
+    });
+    const bool atOnce = PushSearch::StartsAtOnce(board);
+    Bench::Row("paths",
+               name + ": start and first slice of the push search (" + std::to_string(PushSearch::FirstSlice) +
+                   " states)" + (atOnce ? "" : ", on the worker"),
+               Bench::Format("%.3f ms", slice), atOnce ? "< 2 ms" : "", !atOnce || slice < 2.0);
   }
 }
 

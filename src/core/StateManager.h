@@ -68,12 +68,14 @@ namespace Vellmarch
     // The player's actions and their bindings, shared by the whole program.
     static Utils::PlayerActionMap mPlayerActions;
 
+    // Shows the pointer when the top state wants it (or none is left), hides it otherwise;
+    // also for a state whose wish changes while it is on top.
+    void ShowPointerForTop() const;
+
   private:
     void ApplyCreation(const StateRequest& request);
     void ApplyRemoval(const StateRequest& request);
     void DestroyAllStates();
-    // Shows the pointer when the top state wants it (or none is left), hides it otherwise.
-    void ShowPointerForTop() const;
 
     std::shared_ptr<StateContext> mContext;
     StateFactory mFactory;

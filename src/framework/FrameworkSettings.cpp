@@ -310,6 +310,9 @@ namespace Vellmarch
         checkVarious("RememberPress", gameplay.Switch("RememberPress"), defaults.rememberPress);
       settings.deadBlockWarning =
         checkVarious("DeadBlockWarning", gameplay.Switch("DeadBlockWarning"), defaults.deadBlockWarning);
+      const std::optional<SettingValue> pointed = gameplay.String("PointedWalk");
+      settings.pointedWalkSpeed =
+        PointedWalkSpeedNamed(pointed ? std::get<std::string>(*pointed) : "").value_or(defaults.pointedWalkSpeed);
     }
     catch (const std::exception& error)
     {
@@ -342,6 +345,7 @@ namespace Vellmarch
       ini.SetValue("Gameplay", "HoldToWalk", BoolText(settings.holdToWalk), false);
       ini.SetValue("Gameplay", "RememberPress", BoolText(settings.rememberPress), false);
       ini.SetValue("Gameplay", "DeadBlockWarning", BoolText(settings.deadBlockWarning), false);
+      ini.SetValue("Gameplay", "PointedWalk", PointedWalkSpeedName(settings.pointedWalkSpeed), false);
 
       return ReplaceIniFile(ini, mSettingsFile.string());
     }

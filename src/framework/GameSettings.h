@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -42,6 +43,48 @@ namespace Vellmarch
     return 1u << static_cast<unsigned>(speed);
   }
 
+  // How a pointed way is walked: at the step speed, fast, or a step each update.
+  enum class PointedWalkSpeed : std::uint8_t
+  {
+    AtStepSpeed = 0,
+    Fast = 1,
+    AtOnce = 2
+  };
+
+  // The choices in order, and their names in "config.ini" (also their text ids).
+  inline constexpr std::array<PointedWalkSpeed, 3> PointedWalkSpeeds{PointedWalkSpeed::AtStepSpeed,
+                                                                     PointedWalkSpeed::Fast, PointedWalkSpeed::AtOnce};
+  inline constexpr std::array<const char*, 3> PointedWalkSpeedNames{"AtStepSpeed", "Fast", "AtOnce"};
+
+  inline const char* PointedWalkSpeedName(PointedWalkSpeed speed)
+  {
+    return PointedWalkSpeedNames.at(static_cast<std::size_t>(speed));
+  }
+
+  inline std::optional<PointedWalkSpeed> PointedWalkSpeedNamed(const std::string& name)
+  {
+    for (std::size_t index = 0; index < PointedWalkSpeeds.size(); ++index)
+      if (name == PointedWalkSpeedNames[index])
+        return PointedWalkSpeeds[index];
+    return std::nullopt;
+  }
+
+  // The pace of a pointed walk: the step speed's own; fast, a step in 1/12 s or quicker;
+  // at once so fast that a step is over in one update.
+  inline unsigned PointedWalkPace(PointedWalkSpeed speed, StepSpeed stepSpeed)
+  {
+    switch (speed)
+    {
+    case PointedWalkSpeed::AtStepSpeed:
+      break;
+    case PointedWalkSpeed::Fast:
+      return std::max(8u, StepPace(stepSpeed));
+    case PointedWalkSpeed::AtOnce:
+      return 1024u;
+    }
+    return StepPace(stepSpeed);
+  }
+
   struct GameSettings
   {
     std::string languageID;
@@ -66,5 +109,6 @@ namespace Vellmarch
     bool rememberPress = false;
     // Gameplay: the HUD warns when a push leaves a block that can never reach a goal.
     bool deadBlockWarning = true;
+    PointedWalkSpeed pointedWalkSpeed = PointedWalkSpeed::AtStepSpeed;
   };
 }

@@ -59,6 +59,7 @@ namespace Vellmarch
     mEditedHoldToWalk = settings.holdToWalk;
     mEditedRememberPress = settings.rememberPress;
     mEditedDeadBlockWarning = settings.deadBlockWarning;
+    mEditedPointedWalkSpeed = settings.pointedWalkSpeed;
   }
 
   GameplaySettingsState::~GameplaySettingsState() = default;
@@ -81,6 +82,9 @@ namespace Vellmarch
     {
     case Item::StepSpeed:
       ChangeStepSpeed(ChangeStep(event));
+      break;
+    case Item::PointedWalk:
+      ChangePointedWalkSpeed(ChangeStep(event));
       break;
     case Item::HoldToWalk:
     case Item::RememberPress:
@@ -128,6 +132,15 @@ namespace Vellmarch
     MenuSound::Play(mContext, MenuSound::Select);
   }
 
+  void GameplaySettingsState::ChangePointedWalkSpeed(int step)
+  {
+    const int index = static_cast<int>(mEditedPointedWalkSpeed) + step;
+    if (step == 0 || index < 0 || index >= static_cast<int>(PointedWalkSpeeds.size()))
+      return;
+    mEditedPointedWalkSpeed = PointedWalkSpeeds[static_cast<std::size_t>(index)];
+    MenuSound::Play(mContext, MenuSound::Select);
+  }
+
   void GameplaySettingsState::Confirm()
   {
     MenuSound::Play(mContext, MenuSound::Selected);
@@ -136,6 +149,7 @@ namespace Vellmarch
     settings.holdToWalk = mEditedHoldToWalk;
     settings.rememberPress = mEditedRememberPress;
     settings.deadBlockWarning = mEditedDeadBlockWarning;
+    settings.pointedWalkSpeed = mEditedPointedWalkSpeed;
     mContext->framework->SaveGameSettings(StateManager::mPlayerActions);
     RequestStateRemoval();
   }
@@ -149,8 +163,8 @@ namespace Vellmarch
     const float lineHeight = frame.lineHeight;
     const SettingsRows::Painter& painter = frame.painter;
 
-    // Four rows and the button line below a blank one, centred in the window.
-    float y = std::floor((height - 6.0f * lineHeight) * 0.5f);
+    // Five rows and the button line below a blank one, centred in the window.
+    float y = std::floor((height - 7.0f * lineHeight) * 0.5f);
     RenderTitle(frame, Section, y - static_cast<float>(font.GetTextHeight("\n")));
 
     const float textOffset = Utils::ScaleSize(7.0f, height);
@@ -168,10 +182,14 @@ namespace Vellmarch
       switch (static_cast<Item>(position))
       {
       case Item::StepSpeed:
+      case Item::PointedWalk:
         SettingsRows::RenderLabel(painter, Columns, label, color, textY);
         SettingsRows::RenderSelection(painter, Columns, *mArrowsTexture,
-                                      texts.GetString(Section, StepSpeedName(mEditedStepSpeed)), color, pictureY,
-                                      textY);
+                                      static_cast<Item>(position) == Item::StepSpeed
+                                        ? texts.GetString(Section, StepSpeedName(mEditedStepSpeed))
+                                        : texts.GetString(Section, std::string("Pointed") +
+                                                                     PointedWalkSpeedName(mEditedPointedWalkSpeed)),
+                                      color, pictureY, textY);
         SettingsRows::PointRow(mPointer, painter, Columns, position, textY, pictureY, mArrowsTexture);
         y += lineHeight;
         break;

@@ -1,7 +1,7 @@
 // The gameplay settings: how fast a step or a turn runs (Normal 2/3 s, Fast 1/3 s, Very
 // fast 1/6 s), whether holding a movement key keeps walking, whether a movement press
-// during a step is carried out when it ends, and whether the HUD warns of a block that can
-// no longer reach a goal. "OK" stores and writes them; they reach a game
+// during a step is carried out when it ends, whether the HUD warns of a block that can
+// no longer reach a goal, and how fast a way pointed at in the plan is walked. "OK" stores and writes them; they reach a game
 // in play as soon as it goes on.
 #pragma once
 
@@ -20,7 +20,7 @@ namespace Vellmarch
   public:
     static const std::string MenuFile;
 
-    // Throws when the menu file cannot be read or lacks one of the six widgets.
+    // Throws when the menu file cannot be read or lacks one of the seven widgets.
     GameplaySettingsState(StateManager* stateManager, StateContext* context);
     ~GameplaySettingsState() override;
 
@@ -31,6 +31,7 @@ namespace Vellmarch
     bool GetEditedHoldToWalk() const { return mEditedHoldToWalk; }
     bool GetEditedRememberPress() const { return mEditedRememberPress; }
     bool GetEditedDeadBlockWarning() const { return mEditedDeadBlockWarning; }
+    PointedWalkSpeed GetEditedPointedWalkSpeed() const { return mEditedPointedWalkSpeed; }
 
   private:
     // The widgets, by their position in the menu file.
@@ -40,13 +41,15 @@ namespace Vellmarch
       HoldToWalk = 1,
       RememberPress = 2,
       DeadBlockWarning = 3,
-      OK = 4,
-      Cancel = 5
+      PointedWalk = 4,
+      OK = 5,
+      Cancel = 6
     };
-    static constexpr int NumberOfItems = 6;
+    static constexpr int NumberOfItems = 7;
 
     void HandleItem(Item item, const SDL_Event& event);
     void ChangeStepSpeed(int step);
+    void ChangePointedWalkSpeed(int step);
     void Confirm();
     // The edited value a checkbox row stands for.
     bool& EditedFlag(Item item);
@@ -57,5 +60,6 @@ namespace Vellmarch
     bool mEditedHoldToWalk = false;
     bool mEditedRememberPress = false;
     bool mEditedDeadBlockWarning = true;
+    PointedWalkSpeed mEditedPointedWalkSpeed = PointedWalkSpeed::AtStepSpeed;
   };
 }

@@ -48,9 +48,12 @@ namespace Vellmarch
     // The search under way, or null.
     HintSearch* GetHintSearch() const { return mHintSearch.get(); }
 
-  private:
+    // A localized text on the message line, with cells marked on the minimap; it goes once
+    // the player moves.
     void ShowMessage(const std::string& section, const std::string& id, const std::string& placeholder = "",
                      const std::string& value = "", std::vector<glm::ivec2> marks = {});
+
+  private:
     void DropMessageWhenMoved();
     void UpdateHint();
     void TakeScreenshot();

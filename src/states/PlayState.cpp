@@ -11,6 +11,7 @@
 #include "resources/ResourceManager.h"
 #include "text/Utils.h"
 #include "states/DeadBlockWarning.h"
+#include "states/PlanPointer.h"
 #include "states/PlayHelp.h"
 #include "world/view/HUD.h"
 #include "world/play/HintSearch.h"
@@ -19,10 +20,12 @@
 #include "world/records/MapBests.h"
 #include "world/map/MapManager.h"
 #include "world/play/MoveHistory.h"
+#include "world/play/PointedWalk.h"
 #include "world/records/ParTable.h"
 #include "world/records/SaveGameFiles.h"
 #include "text/LocalizationManager.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
@@ -52,7 +55,8 @@ namespace Vellmarch
 
   PlayState::PlayState(StateManager* stateManager, StateContext* context, std::uint64_t ticksPerSecond)
     : State(stateManager, context), mHelp(std::make_unique<PlayHelp>(context)),
-      mWarning(std::make_unique<DeadBlockWarning>(context)), mTicksPerSecond(ticksPerSecond)
+      mWarning(std::make_unique<DeadBlockWarning>(context)), mPointer(std::make_unique<PlanPointer>()),
+      mWalk(std::make_unique<PointedWalk>()), mTicksPerSecond(ticksPerSecond)
   {
     ClearActions();
     mMapManager = std::make_unique<MapManager>();
@@ -171,6 +175,8 @@ namespace Vellmarch
       mContext->hud = nullptr;
     mHUD.reset();
     mHistory.reset();
+    mWalk = std::make_unique<PointedWalk>();
+    mPointedPace = false;
     LoadMap(elapsed, mapID);
     mMap->GetPlayer()->mName = std::move(name);
     mHUD = std::make_unique<HUD>(mContext, mMap);
@@ -180,13 +186,40 @@ namespace Vellmarch
     mHistory = std::make_unique<MoveHistory>();
     mHelp->StartMap(*mMap, *mHUD);
     mWarning->StartMap(*mMap, *mHUD);
+    mPointer->StartMap(*mMap, *mHUD, *mHelp);
     mMapCompleted = false;
   }
 
   void PlayState::ApplyWalkingStyle()
   {
     const GameSettings& settings = *mContext->framework->mGameSettings;
-    mMap->SetWalkingStyle({StepPace(settings.stepSpeed), settings.holdToWalk, settings.rememberPress});
+    if (mPointedPace)
+      // A pointed way neither keeps walking on held keys nor remembers presses: a press stops it.
+      mMap->SetWalkingStyle({PointedWalkPace(settings.pointedWalkSpeed, settings.stepSpeed), false, false});
+    else
+      mMap->SetWalkingStyle({StepPace(settings.stepSpeed), settings.holdToWalk, settings.rememberPress});
+  }
+
+  bool PlayState::IsWalkingPointedWay() const
+  {
+    return mWalk->IsWalking();
+  }
+
+  void PlayState::Walk(std::optional<PointedWay> way)
+  {
+    if (!way || !mHistory)
+      return;
+    mWalk->Start(way->plan, std::move(way->cells), way->pushTo);
+    mPointedPace = true;
+    ApplyWalkingStyle();
+  }
+
+  void PlayState::EndPointedWalkWhenDone()
+  {
+    if (!mPointedPace || mWalk->IsWalking())
+      return;
+    mPointedPace = false;
+    ApplyWalkingStyle();
   }
 
   void PlayState::ReleaseHeldActions()
@@ -285,14 +318,19 @@ namespace Vellmarch
 
   void PlayState::ShowPlan(bool shown)
   {
-    if (mHUD)
-      mHUD->SetPlanShown(shown);
+    if (!mHUD)
+      return;
+    mHUD->SetPlanShown(shown);
+    if (!shown)
+      mPointer->Clear();
+    mStateManager->ShowPointerForTop();
   }
 
   void PlayState::OpenIngameMenu()
   {
-    // The plan is never drawn under a menu.
+    // The plan is never drawn under a menu, and a pointed way waits for no one.
     ShowPlan(false);
+    mWalk->Stop();
     if (mCustomLevel)
     {
       kelJSON::kelJSONData data;
@@ -318,6 +356,13 @@ namespace Vellmarch
     case SDL_EVENT_GAMEPAD_BUTTON_UP:
       HoldActions(event);
       break;
+    case SDL_EVENT_MOUSE_MOTION:
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+      HandleMouse(event);
+      break;
+    case SDL_EVENT_GAMEPAD_AXIS_MOTION:
+      HandleStick(event);
+      break;
     case SDL_EVENT_WINDOW_MOUSE_LEAVE:
     case SDL_EVENT_WINDOW_FOCUS_LOST:
       OpenIngameMenu();
@@ -331,15 +376,26 @@ namespace Vellmarch
   void PlayState::HandlePress(const SDL_Event& event)
   {
     const bool key = event.type == SDL_EVENT_KEY_DOWN;
-    // Escape, or the pad's East, closes the plan first and opens the pause menu otherwise.
+    // Any press stops a pointed way after the step under way, and does nothing else.
+    if (mWalk->IsWalking())
+    {
+      mWalk->Stop();
+      return;
+    }
+    // Escape, or the pad's East, drops a chosen block, then closes the plan, and opens the
+    // pause menu otherwise.
     if (key ? event.key.scancode == SDL_SCANCODE_ESCAPE : event.gbutton.button == SDL_GAMEPAD_BUTTON_EAST)
     {
+      if (mPointer->DropChoice())
+        return;
       if (IsPlanShown())
         ShowPlan(false);
       else
         OpenIngameMenu();
       return;
     }
+    if (IsPlanShown() && HandlePlanPress(event))
+      return;
     if (const auto shortcut = ShortcutOf(event, StateManager::mPlayerActions))
     {
       HandleShortcut(*shortcut);
@@ -350,6 +406,98 @@ namespace Vellmarch
       if ((key ? action.key : action.button) == input)
         action.active = true;
     HoldActions(event);
+  }
+
+  bool PlayState::HandlePlanPress(const SDL_Event& event)
+  {
+    std::optional<glm::ivec2> step;
+    bool go = false;
+    if (event.type == SDL_EVENT_KEY_DOWN)
+      switch (event.key.scancode)
+      {
+      case SDL_SCANCODE_UP:
+        step = glm::ivec2(0, -1);
+        break;
+      case SDL_SCANCODE_DOWN:
+        step = glm::ivec2(0, 1);
+        break;
+      case SDL_SCANCODE_LEFT:
+        step = glm::ivec2(-1, 0);
+        break;
+      case SDL_SCANCODE_RIGHT:
+        step = glm::ivec2(1, 0);
+        break;
+      case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_KP_ENTER:
+        go = true;
+        break;
+      default:
+        break;
+      }
+    else
+      switch (event.gbutton.button)
+      {
+      case SDL_GAMEPAD_BUTTON_DPAD_UP:
+        step = glm::ivec2(0, -1);
+        break;
+      case SDL_GAMEPAD_BUTTON_DPAD_DOWN:
+        step = glm::ivec2(0, 1);
+        break;
+      case SDL_GAMEPAD_BUTTON_DPAD_LEFT:
+        step = glm::ivec2(-1, 0);
+        break;
+      case SDL_GAMEPAD_BUTTON_DPAD_RIGHT:
+        step = glm::ivec2(1, 0);
+        break;
+      case SDL_GAMEPAD_BUTTON_SOUTH:
+        go = true;
+        break;
+      default:
+        break;
+      }
+    if (step)
+      mPointer->MoveCursor(*step);
+    else if (go)
+      Walk(mPointer->Go());
+    return step || go;
+  }
+
+  void PlayState::HandleMouse(const SDL_Event& event)
+  {
+    if (event.type == SDL_EVENT_MOUSE_BUTTON_DOWN && mWalk->IsWalking())
+    {
+      mWalk->Stop();
+      return;
+    }
+    if (!IsPlanShown())
+      return;
+    if (event.type == SDL_EVENT_MOUSE_MOTION)
+    {
+      mPointer->PointAt({event.motion.x, event.motion.y});
+      return;
+    }
+    if (event.button.button == SDL_BUTTON_RIGHT)
+      mPointer->DropChoice();
+    else if (event.button.button == SDL_BUTTON_LEFT)
+      Walk(mPointer->Click({event.button.x, event.button.y}));
+  }
+
+  void PlayState::HandleStick(const SDL_Event& event)
+  {
+    // Far enough out that a resting stick never moves the cursor.
+    constexpr int Threshold = 16000;
+    const bool alongX = event.gaxis.axis == SDL_GAMEPAD_AXIS_LEFTX;
+    if (!IsPlanShown() || (!alongX && event.gaxis.axis != SDL_GAMEPAD_AXIS_LEFTY))
+      return;
+    bool& out = mStickOut[alongX ? 0 : 1];
+    const int value = event.gaxis.value;
+    if (std::abs(value) < Threshold / 2)
+      out = false;
+    if (out || std::abs(value) < Threshold)
+      return;
+    out = true;
+    const int sign = value > 0 ? 1 : -1;
+    mPointer->MoveCursor(alongX ? glm::ivec2(sign, 0) : glm::ivec2(0, sign));
   }
 
   void PlayState::HandleShortcut(PlayShortcut shortcut)
@@ -466,12 +614,15 @@ namespace Vellmarch
       return true;
     }
     mHistory->BeforeUpdate(*mMap);
+    mWalk->BeforeUpdate(*mMap, StateManager::mPlayerActions, *mHistory);
+    EndPointedWalkWhenDone();
     const bool restart = mMap->Update(StateManager::mPlayerActions, delta);
     mHistory->AfterUpdate(*mMap);
     if (!restart)
       ContinueMoving(delta);
     mHelp->Update();
     mWarning->Update();
+    mPointer->Update();
     // A restart asked in the update that completes the map comes too late to undo it.
     if (restart && mMap->MapCompleted())
       ClearActions();
@@ -487,6 +638,10 @@ namespace Vellmarch
   {
     // The step that has just ended is filed; a step that follows it at once gets its own record.
     mHistory->NoteStartPose(*mMap);
+    Player& player = *mMap->GetPlayer();
+    if (mWalk->IsWalking() && player.HasMovementEnded())
+      if (const std::optional<Utils::PlayerActionType> next = mWalk->NextWithoutPause(*mMap, *mHistory))
+        player.QueuePress(*next);
     if (mMap->ContinueMoving(StateManager::mPlayerActions, delta))
       mHistory->AfterUpdate(*mMap);
   }

@@ -30,7 +30,10 @@ namespace Vellmarch
   class MapManager;
   class MoveHistory;
   class ParTable;
+  class PlanPointer;
   class PlayHelp;
+  class PointedWalk;
+  struct PointedWay;
   class Program;
 
   class PlayState : public State
@@ -48,6 +51,8 @@ namespace Vellmarch
     // without data it is the return from a screen above. "State" "CustomLevel" takes the
     // level's "MapDocument" and "ContentKey" instead.
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
+    // The pointer shows while the plan view does: it points at cells there and on the minimap.
+    bool WantsPointer() const override { return IsPlanShown(); }
 
     void LoadMap(const unsigned long long& elapsed, unsigned mapID);
     void ResetMap(const std::string& playerName, const unsigned long long& elapsed, unsigned mapID);
@@ -70,6 +75,9 @@ namespace Vellmarch
     bool IsPlanShown() const;
     // The search under way, or null.
     HintSearch* GetHintSearch() const;
+    // Pointing at the plan and the way being walked after it.
+    const PlanPointer& GetPlanPointer() const { return *mPointer; }
+    bool IsWalkingPointedWay() const;
     // The key under which the current map keeps its bests and its par: a shipped map's file
     // name, a custom level's content key.
     std::string CurrentMapKey() const;
@@ -113,6 +121,16 @@ namespace Vellmarch
     void HandlePress(const SDL_Event& event);
     // Undo, redo, hint and screenshot: the fixed keys beside the player actions.
     void HandleShortcut(PlayShortcut shortcut);
+    // In the plan view: the cursor keys, the D-pad and the go key and button; true when taken.
+    bool HandlePlanPress(const SDL_Event& event);
+    // The mouse: pointing and clicking at the plan view and the minimap.
+    void HandleMouse(const SDL_Event& event);
+    // The left stick moves the plan view's cursor a cell each time it is pushed out.
+    void HandleStick(const SDL_Event& event);
+    // Walks the way at the pace the player chose for pointed ways.
+    void Walk(std::optional<PointedWay> way);
+    // After the last step of a pointed way: the walking style of keys again.
+    void EndPointedWalkWhenDone();
     // The start values of a surface program for a map frame.
     void PrepareSurfaceProgram(const Program& program) const;
 
@@ -129,6 +147,12 @@ namespace Vellmarch
     std::unique_ptr<PlayHelp> mHelp;
     // The warning after a push that leaves a block unable to reach a goal.
     std::unique_ptr<DeadBlockWarning> mWarning;
+    std::unique_ptr<PlanPointer> mPointer;
+    std::unique_ptr<PointedWalk> mWalk;
+    // The map walks at the pointed ways' pace.
+    bool mPointedPace = false;
+    // The left stick's axes are pushed out: it moves the cursor again only once back.
+    bool mStickOut[2] = {false, false};
     Map* mMap = nullptr;
     std::uint64_t mTicksPerSecond;
     std::uint32_t mTotalMoves = 0;

@@ -218,7 +218,8 @@ TEST_F(SettingsFileTest, SavedFileHasTheGamesExactLayoutAndLoadsBack)
             "5=Key=104,Button=4\r\n6=Key=105,Button=5\r\n7=Key=106,Button=6\r\n"
             "[Video]\r\nWidth=1280\r\nHeight=768\r\nRefreshRate=60\r\nFOV=60\r\nWindowedMode=false\r\n"
             "VSync=false\r\nShowFPS=false\r\n"
-            "[Gameplay]\r\nStepSpeed=Normal\r\nHoldToWalk=false\r\nRememberPress=false\r\nDeadBlockWarning=true");
+            "[Gameplay]\r\nStepSpeed=Normal\r\nHoldToWalk=false\r\nRememberPress=false\r\nDeadBlockWarning=true\r\n"
+            "PointedWalk=AtStepSpeed");
 
   Utils::PlayerActionMap reloaded = SevenActions();
   Framework again;
@@ -421,6 +422,20 @@ TEST_F(SettingsFileTest, GameplaySettingsSurviveARestartAndAnOldFileReadsAsTheDe
   EXPECT_EQ(Settings().stepSpeed, StepSpeed::Normal);
   EXPECT_FALSE(Settings().holdToWalk);
   EXPECT_FALSE(Settings().rememberPress);
+  EXPECT_EQ(Settings().pointedWalkSpeed, PointedWalkSpeed::AtStepSpeed);
+
+  for (const PointedWalkSpeed pointed : PointedWalkSpeeds)
+  {
+    SCOPED_TRACE(PointedWalkSpeedName(pointed));
+    framework.mGameSettings->pointedWalkSpeed = pointed;
+    Save(true);
+    EXPECT_NE(ReadFile(folder.Path() / "config.ini").find(std::string("PointedWalk=") + PointedWalkSpeedName(pointed)),
+              std::string::npos);
+    Framework again;
+    Utils::PlayerActionMap reloaded = SevenActions();
+    again.LoadGameSettings(reloaded);
+    EXPECT_EQ(again.mGameSettings->pointedWalkSpeed, pointed);
+  }
 
   for (const StepSpeed speed : StepSpeeds)
   {
@@ -439,8 +454,9 @@ TEST_F(SettingsFileTest, GameplaySettingsSurviveARestartAndAnOldFileReadsAsTheDe
   }
 
   // Words the game does not know fall back to the defaults, as other settings do.
-  ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nStepSpeed=Warp\r\nHoldToWalk=maybe\r\n"), "");
+  ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nStepSpeed=Warp\r\nHoldToWalk=maybe\r\nPointedWalk=Teleport\r\n"), "");
   EXPECT_EQ(Settings().stepSpeed, StepSpeed::Normal);
+  EXPECT_EQ(Settings().pointedWalkSpeed, PointedWalkSpeed::AtStepSpeed);
   EXPECT_FALSE(Settings().holdToWalk);
 }
 

@@ -58,6 +58,17 @@ TEST_F(GameplaySettingsTest, TheChoicesAreStoredByOKUnderTheirOwnSection)
   EXPECT_FALSE(page->GetEditedDeadBlockWarning());
   EXPECT_EQ(Settings().stepSpeed, StepSpeed::Normal) << "nothing is stored before OK";
 
+  // A pointed way: at step speed by default, then fast, then at once, the last choice.
+  services.KeyDown(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(page->GetEditedPointedWalkSpeed(), PointedWalkSpeed::AtStepSpeed);
+  services.KeyDown(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(page->GetEditedPointedWalkSpeed(), PointedWalkSpeed::AtStepSpeed);
+  services.KeyDown(SDL_SCANCODE_RIGHT);
+  EXPECT_EQ(page->GetEditedPointedWalkSpeed(), PointedWalkSpeed::Fast);
+  services.KeyDown(SDL_SCANCODE_RIGHT);
+  services.KeyDown(SDL_SCANCODE_RIGHT);
+  EXPECT_EQ(page->GetEditedPointedWalkSpeed(), PointedWalkSpeed::AtOnce);
+
   services.KeyDown(SDL_SCANCODE_DOWN);
   services.KeyDown(SDL_SCANCODE_RETURN);
   EXPECT_EQ(services.Manager().GetStateCount(), 1u) << "the page is gone";
@@ -65,8 +76,9 @@ TEST_F(GameplaySettingsTest, TheChoicesAreStoredByOKUnderTheirOwnSection)
   EXPECT_TRUE(Settings().holdToWalk);
   EXPECT_TRUE(Settings().rememberPress);
   EXPECT_FALSE(Settings().deadBlockWarning);
-  EXPECT_NE(ReadSettingsFile().find(
-              "[Gameplay]\r\nStepSpeed=VeryFast\r\nHoldToWalk=true\r\nRememberPress=true\r\nDeadBlockWarning=false"),
+  EXPECT_EQ(Settings().pointedWalkSpeed, PointedWalkSpeed::AtOnce);
+  EXPECT_NE(ReadSettingsFile().find("[Gameplay]\r\nStepSpeed=VeryFast\r\nHoldToWalk=true\r\nRememberPress=true\r\n"
+                                    "DeadBlockWarning=false\r\nPointedWalk=AtOnce"),
             std::string::npos);
   EXPECT_TRUE(hub->IsVisible()) << "back in the hub";
 }

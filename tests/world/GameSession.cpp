@@ -76,7 +76,9 @@ namespace Vellmarch::Test
     }
   }
 
-  GameSession::GameSession() : services(1280, 720, SessionFactory(mCreated, mBuilt, mAlive))
+  GameSession::GameSession() : GameSession(1280, 720) {}
+
+  GameSession::GameSession(int width, int height) : services(width, height, SessionFactory(mCreated, mBuilt, mAlive))
   {
     auto* list = services.Context().resourceManager->GetResource<ConfigHandle>(ResourceType::ConfigFile,
                                                                                 "MapListConfigFile");

@@ -37,6 +37,8 @@ namespace Vellmarch::Test
   {
   protected:
     GameSession();
+    // A window of another size.
+    GameSession(int width, int height);
 
     // The newest screen of the class that is still on the stack, or null.
     template <typename T> T* Find()

@@ -65,16 +65,31 @@ namespace Vellmarch
         mPending.pop_front();
         std::vector<StepRecord>& from = request == Request::Undo ? mDone : mUndone;
         std::vector<StepRecord>& to = request == Request::Undo ? mUndone : mDone;
-        if (from.empty())
-          continue;
-        if (request == Request::Undo)
-          Rewind(map, from.back());
-        else
-          Replay(map, from.back());
-        to.push_back(std::move(from.back()));
-        from.pop_back();
+        Carry(map, request, from, to);
       }
     NoteStartPose(map);
+  }
+
+  void MoveHistory::Carry(Map& map, Request request, std::vector<StepRecord>& from, std::vector<StepRecord>& to)
+  {
+    if (from.empty())
+      return;
+    const std::uint32_t group = from.back().group;
+    do
+    {
+      if (request == Request::Undo)
+        Rewind(map, from.back());
+      else
+        Replay(map, from.back());
+      to.push_back(std::move(from.back()));
+      from.pop_back();
+    } while (group != 0 && !from.empty() && from.back().group == group);
+  }
+
+  void MoveHistory::BeginGroup(const Map& map)
+  {
+    mGroup = ++mLastGroup;
+    mGroupFacing = PoseOf(map).facing;
   }
 
   void MoveHistory::NoteStartPose(const Map& map)
@@ -109,6 +124,10 @@ namespace Vellmarch
   {
     StepRecord record;
     record.before = mPoseBeforeUpdate;
+    record.group = mGroup;
+    if (mGroup != 0 && mGroupFacing)
+      record.before.facing = *mGroupFacing;
+    mGroupFacing.reset();
     if (const Shape* shape = MovingBlock(map))
     {
       BlockMove push;

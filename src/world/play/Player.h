@@ -59,6 +59,11 @@ namespace Vellmarch
     void SetWalkingStyle(const WalkingStyle& style) { mWalkingStyle = style; }
     // The movement press waiting for the current step or turn to end.
     std::optional<Utils::PlayerActionType> GetRememberedPress() const { return mRememberedPress; }
+    // A step or turn ended in the last update and nothing new began yet.
+    bool HasMovementEnded() const { return mMovementEnded; }
+    // The press ContinueMoving carries out next, whatever the walking style: the next action
+    // of a pointed way, which follows the step that ended without a pause.
+    void QueuePress(Utils::PlayerActionType type) { mRememberedPress = type; }
 
     // Set by the play state.
     std::string mName = "John";

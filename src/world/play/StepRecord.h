@@ -53,6 +53,9 @@ namespace Vellmarch
     PlayerPose before;
     PlayerPose after;
     std::optional<BlockMove> push;
+    // Records of one group (a pointed walk, or one push of a push-to with the walk before
+    // it) are undone and redone together; 0 stands alone.
+    std::uint32_t group = 0;
   };
 
   // Reads the player's pose; the map must have a player.

@@ -35,6 +35,12 @@ namespace Vellmarch
     const glm::vec4 HelpColor(255.0f, 255.0f, 255.0f, 170.0f);
     const glm::vec4 MarkColor(255.0f, 150.0f, 0.0f, 255.0f);
     const glm::vec4 WarningColor(255.0f, 170.0f, 140.0f, 255.0f);
+    // Pointing: the way in pale blue, the chosen block's targets in green, the block itself
+    // in yellow and the pointed cell in white, each readable over floor and goal alike.
+    const glm::vec4 WayColor(140.0f, 210.0f, 255.0f, 230.0f);
+    const glm::vec4 TargetColor(70.0f, 220.0f, 90.0f, 150.0f);
+    const glm::vec4 ChosenColor(255.0f, 230.0f, 60.0f, 255.0f);
+    const glm::vec4 PointedColor(255.0f, 255.0f, 255.0f, 255.0f);
     // Under the plan view; the plan's symbols already carry the minimap's alpha. The
     // minimap's plan lies straight on the panel.
     const glm::vec4 PlanGroundColor(0.0f, 0.0f, 0.0f, 225.0f);
@@ -280,6 +286,7 @@ namespace Vellmarch
                                       : layout.cellSize);
     const auto cornerOf = [&layout, &marker](glm::ivec2 cell)
     { return layout.PositionOf(cell) + (glm::vec2(layout.cellSize) - marker) / 2.0f; };
+    RenderPointing(layout);
     const glm::ivec2 player = PlayerCell();
     if (layout.Shows(player))
     {
@@ -302,6 +309,43 @@ namespace Vellmarch
     for (const glm::ivec2& dead : mWarningCells)
       if (layout.Shows(dead))
         RenderUIElement(mMinimapTexture, MinimapDeadBlockLayer, mQuadMesh, White, cornerOf(dead), marker);
+  }
+
+  void HUD::RenderPointing(const PlanLayout& layout)
+  {
+    // Plain squares and frames, unlike any symbol of the plan: a goal or a floor decal
+    // under them stays what it is.
+    const float cell = layout.cellSize;
+    const auto square = [this, &layout, cell](glm::ivec2 at, const glm::vec4& color, float share)
+    {
+      if (!layout.Shows(at))
+        return;
+      const float size = std::max(std::floor(cell * share), 2.0f);
+      const glm::vec2 corner = glm::floor(layout.PositionOf(at) + (cell - size) / 2.0f);
+      RenderUIElement(mBackingTexture, 0, mQuadMesh, color, corner, glm::vec2(size));
+    };
+    const auto frame = [this, &layout, cell](glm::ivec2 at, const glm::vec4& color)
+    {
+      if (!layout.Shows(at))
+        return;
+      const float width = std::max(std::floor(cell / 10.0f), 1.0f);
+      const glm::vec2 corner = layout.PositionOf(at);
+      RenderUIElement(mBackingTexture, 0, mQuadMesh, color, corner, {cell, width});
+      RenderUIElement(mBackingTexture, 0, mQuadMesh, color, corner + glm::vec2(0.0f, cell - width), {cell, width});
+      RenderUIElement(mBackingTexture, 0, mQuadMesh, color, corner + glm::vec2(0.0f, width),
+                      {width, cell - 2.0f * width});
+      RenderUIElement(mBackingTexture, 0, mQuadMesh, color, corner + glm::vec2(cell - width, width),
+                      {width, cell - 2.0f * width});
+    };
+    if (mPointing.targets)
+      for (const glm::ivec2& at : *mPointing.targets)
+        square(at, TargetColor, 0.5f);
+    for (const glm::ivec2& at : mPointing.way)
+      square(at, WayColor, 0.3f);
+    if (mPointing.chosenBlock)
+      frame(*mPointing.chosenBlock, ChosenColor);
+    if (mPointing.pointed)
+      frame(*mPointing.pointed, PointedColor);
   }
 
   std::string HUD::MapText() const
@@ -344,7 +388,8 @@ namespace Vellmarch
 
   std::string HUD::ShortcutsText() const
   {
-    return mContext->localizationManager->GetString("PlayHelp", "Shortcuts");
+    // The plan view has keys of its own: pointing, choosing and closing.
+    return mContext->localizationManager->GetString("PlayHelp", mPlanShown ? "PlanShortcuts" : "Shortcuts");
   }
 
   Font& HUD::ReadableFont(const std::string& text, float scale, float room) const

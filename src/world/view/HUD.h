@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,23 @@ namespace Vellmarch
   class StateManager;
   class TextureHandle;
   struct StateContext;
+
+  // What pointing shows on the minimap and in the plan view: the cell pointed at, the way the
+  // player would walk there, and a block chosen to push with the cells it can go to.
+  struct PointingMarks
+  {
+    std::optional<glm::ivec2> pointed;
+    std::vector<glm::ivec2> way;
+    std::optional<glm::ivec2> chosenBlock;
+    // Shared, not copied each update: a large room has thousands.
+    std::shared_ptr<const std::vector<glm::ivec2>> targets;
+
+    std::size_t TargetCount() const { return targets ? targets->size() : 0; }
+    bool IsTarget(glm::ivec2 cell) const
+    {
+      return targets && std::find(targets->begin(), targets->end(), cell) != targets->end();
+    }
+  };
 
   class HUD
   {
@@ -71,7 +90,7 @@ namespace Vellmarch
     std::string MovesText() const;
     std::string PushesText() const;
 
-    // Beside the panels: the fixed play keys along the bottom edge, a short message above
+    // Beside the panels: the fixed play keys (or the plan view's) along the bottom edge, a short message above
     // the left panel (none when empty), and the cells a hint marks on the minimap.
     std::string ShortcutsText() const;
     void SetMessage(std::string message) { mMessage = std::move(message); }
@@ -89,6 +108,9 @@ namespace Vellmarch
     }
     const std::string& GetWarning() const { return mWarning; }
     const std::vector<glm::ivec2>& GetWarningCells() const { return mWarningCells; }
+
+    void SetPointing(PointingMarks marks) { mPointing = std::move(marks); }
+    const PointingMarks& GetPointing() const { return mPointing; }
 
     // The plan view is drawn over everything but the texts while it is shown.
     void SetPlanShown(bool shown) { mPlanShown = shown; }
@@ -109,6 +131,8 @@ namespace Vellmarch
     void RenderPlanView(float scale);
     // The visible part of the plan texture on its ground, which fills borderCells cells
     // around it, then the player and the marked cells over it.
+    // The pointing marks over the plan's cells.
+    void RenderPointing(const PlanLayout& layout);
     void RenderPlan(const PlanLayout& layout, const glm::vec4& groundColor, int borderCells, int playerLayer,
                     bool turnPlayer);
     void RenderTexts(float scale);
@@ -141,5 +165,6 @@ namespace Vellmarch
     std::vector<glm::ivec2> mMarkedCells;
     std::string mWarning;
     std::vector<glm::ivec2> mWarningCells;
+    PointingMarks mPointing;
   };
 }

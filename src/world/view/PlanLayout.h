@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 namespace Vellmarch
 {
   struct PlanLayout
@@ -21,6 +23,16 @@ namespace Vellmarch
     bool Shows(glm::ivec2 cell) const
     {
       return glm::all(glm::greaterThanEqual(cell, firstCell)) && glm::all(glm::lessThan(cell, firstCell + cells));
+    }
+    // The cell shown under a screen position, if any.
+    std::optional<glm::ivec2> CellAt(glm::vec2 pixel) const
+    {
+      if (cellSize <= 0.0f)
+        return std::nullopt;
+      const glm::ivec2 cell = firstCell + glm::ivec2(glm::floor((pixel - origin) / cellSize));
+      if (!Shows(cell))
+        return std::nullopt;
+      return cell;
     }
   };
 
