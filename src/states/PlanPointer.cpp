@@ -8,7 +8,7 @@
 #include "world/play/PushSearch.h"
 #include "world/play/SolverBoard.h"
 #include "world/rules/Direction.h"
-#include "world/rules/LevelError.h"
+#include "world/level/LevelProblem.h"
 #include "world/rules/Position.h"
 #include "world/view/HUD.h"
 
@@ -125,7 +125,7 @@ namespace Vellmarch
     {
       mBoard = SolverBoardOf(*mMap);
     }
-    catch (const Rules::LevelError&)
+    catch (const LevelProblem&)
     {
       // Not a level the rules can read: there is nothing to point at.
       mUnreadable = true;
