@@ -36,6 +36,19 @@ namespace Vellmarch::Test
         byte = static_cast<char>(random() & 0xFF);
       return bytes;
     }
+
+    // Half the file, as a download cut off midway. A JSON file is cut inside the first text
+    // value past its half: a cut between two members would read as a shorter document (the
+    // reader closes what is left open), and which one that is would change with every text
+    // added to the file.
+    std::size_t CutPoint(const std::string& original, const std::string& relativePath)
+    {
+      const std::size_t half = original.size() / 2;
+      if (fs::path(relativePath).extension() != ".json")
+        return half;
+      const std::size_t value = original.find("\": \"", half);
+      return value == std::string::npos ? half : value + 4;
+    }
   }
 
   const char* BreakageName(Breakage breakage)
@@ -71,7 +84,7 @@ namespace Vellmarch::Test
       return;
     std::ofstream out(target, std::ios::binary);
     if (breakage == Breakage::Truncated)
-      out << original.substr(0, original.size() / 2);
+      out << original.substr(0, CutPoint(original, relativePath));
     else
       out << GarbageBytes();
   }
