@@ -23,6 +23,7 @@
 #include "world/play/PointedWalk.h"
 #include "world/records/ParTable.h"
 #include "world/records/SaveGameFiles.h"
+#include "world/rules/Direction.h"
 #include "text/LocalizationManager.h"
 
 #include <cstdlib>
@@ -410,22 +411,22 @@ namespace Vellmarch
 
   bool PlayState::HandlePlanPress(const SDL_Event& event)
   {
-    std::optional<glm::ivec2> step;
+    std::optional<Rules::Direction> way;
     bool go = false;
     if (event.type == SDL_EVENT_KEY_DOWN)
       switch (event.key.scancode)
       {
       case SDL_SCANCODE_UP:
-        step = glm::ivec2(0, -1);
+        way = Rules::Direction::North;
         break;
       case SDL_SCANCODE_DOWN:
-        step = glm::ivec2(0, 1);
+        way = Rules::Direction::South;
         break;
       case SDL_SCANCODE_LEFT:
-        step = glm::ivec2(-1, 0);
+        way = Rules::Direction::West;
         break;
       case SDL_SCANCODE_RIGHT:
-        step = glm::ivec2(1, 0);
+        way = Rules::Direction::East;
         break;
       case SDL_SCANCODE_RETURN:
       case SDL_SCANCODE_KP_ENTER:
@@ -438,16 +439,16 @@ namespace Vellmarch
       switch (event.gbutton.button)
       {
       case SDL_GAMEPAD_BUTTON_DPAD_UP:
-        step = glm::ivec2(0, -1);
+        way = Rules::Direction::North;
         break;
       case SDL_GAMEPAD_BUTTON_DPAD_DOWN:
-        step = glm::ivec2(0, 1);
+        way = Rules::Direction::South;
         break;
       case SDL_GAMEPAD_BUTTON_DPAD_LEFT:
-        step = glm::ivec2(-1, 0);
+        way = Rules::Direction::West;
         break;
       case SDL_GAMEPAD_BUTTON_DPAD_RIGHT:
-        step = glm::ivec2(1, 0);
+        way = Rules::Direction::East;
         break;
       case SDL_GAMEPAD_BUTTON_SOUTH:
         go = true;
@@ -455,11 +456,14 @@ namespace Vellmarch
       default:
         break;
       }
-    if (step)
-      mPointer->MoveCursor(*step);
+    if (way)
+    {
+      const Rules::Step step = Rules::StepOf(*way);
+      mPointer->MoveCursor({step.dx, step.dy});
+    }
     else if (go)
       Walk(mPointer->Go());
-    return step || go;
+    return way || go;
   }
 
   void PlayState::HandleMouse(const SDL_Event& event)
