@@ -72,13 +72,28 @@ namespace Vellmarch
 
   std::optional<PointedWay> PlanPointer::Click(glm::vec2 pixel)
   {
-    mPointed = CellAt(pixel);
-    if (!mPointed)
+    const std::optional<glm::ivec2> cell = CellAt(pixel);
+    if (!cell)
     {
+      mPointed.reset();
       DropChoice();
       return std::nullopt;
     }
-    return Act(*mPointed);
+    return ClickCell(*cell);
+  }
+
+  std::optional<PointedWay> PlanPointer::ClickCell(glm::ivec2 cell)
+  {
+    mPointed = cell;
+    return Act(cell);
+  }
+
+  std::optional<PointedWay> PlanPointer::HintedWay()
+  {
+    const Hint* hint = mHelp ? mHelp->HintedPush() : nullptr;
+    if (!hint || !Ready())
+      return std::nullopt;
+    return PushOnce(hint->block, hint->target);
   }
 
   std::optional<PointedWay> PlanPointer::Go()
@@ -172,6 +187,11 @@ namespace Vellmarch
   {
     if (!Ready())
       return std::nullopt;
+    if (mHelp->IsHintedBlock(cell))
+    {
+      DropChoice();
+      return HintedWay();
+    }
     const int target = BoardCell(cell);
     const Rules::Position position(*mBoard);
     const bool block = target >= 0 && position.HasBlock(target);
@@ -211,6 +231,25 @@ namespace Vellmarch
     if (walk.outcome != Rules::WalkOutcome::Found || walk.plan.actions.empty())
       return std::nullopt;
     PointedWay way{std::move(walk.plan), {}, false};
+    way.cells = MapCells(way.plan.cells);
+    return way;
+  }
+
+  std::optional<PointedWay> PlanPointer::PushOnce(glm::ivec2 block, glm::ivec2 target)
+  {
+    const glm::ivec2 step = target - block;
+    const Rules::Direction push = Rules::DirectionOfStep(step.x, step.y);
+    Rules::WalkResult walk = mWalks->WayTo(BoardCell(block - step), push);
+    if (walk.outcome != Rules::WalkOutcome::Found)
+    {
+      Say("PointUnreachable");
+      return std::nullopt;
+    }
+    PointedWay way{std::move(walk.plan), {}, true};
+    way.plan.actions.push_back(Rules::PlanAction::Forward);
+    way.plan.cells.push_back(BoardCell(block));
+    ++way.plan.moves;
+    ++way.plan.pushes;
     way.cells = MapCells(way.plan.cells);
     return way;
   }

@@ -2,7 +2,8 @@
 // the keys' and pad's cursor) is marked with the way the player would walk there; a click
 // walks it. A click on a block chooses it and marks every cell it can be pushed to; a click
 // on one of those pushes it there by the fewest pushes, then the fewest moves. What cannot
-// be done is said on the message line.
+// be done is said on the message line. A click on the hint's marked block makes the hinted
+// push.
 #pragma once
 
 #include "world/play/StepRecord.h"
@@ -54,6 +55,11 @@ namespace Vellmarch
     // none when the click chose a block, dropped it or cannot be done.
     std::optional<PointedWay> Click(glm::vec2 pixel);
     std::optional<PointedWay> Go();
+    // A click on a cell of the level, wherever it was pointed at.
+    std::optional<PointedWay> ClickCell(glm::ivec2 cell);
+    // The walk to where the hinted push is made and the push; none while something moves or
+    // when no hinted push is marked.
+    std::optional<PointedWay> HintedWay();
     // Drops the chosen block; true when one was chosen.
     bool DropChoice();
     // Forgets the pointed cell and the choice (the plan view closed).
@@ -76,6 +82,8 @@ namespace Vellmarch
     // The cells of a way as marked: all but the first.
     std::vector<glm::ivec2> WayMarks(const std::vector<int>& cells) const;
     std::optional<PointedWay> Act(glm::ivec2 cell);
+    // Walks behind the block, turns to face it, and pushes it one cell to the target.
+    std::optional<PointedWay> PushOnce(glm::ivec2 block, glm::ivec2 target);
     void Choose(int blockCell);
     void Say(const std::string& id);
 

@@ -29,12 +29,14 @@ namespace Vellmarch
     mHintSearch.reset();
     mHintAsked = false;
     mMessagePose.reset();
+    mHint.reset();
   }
 
   void PlayHelp::DropHint()
   {
     mHintSearch.reset();
     mHintAsked = false;
+    mHint.reset();
   }
 
   void PlayHelp::AskHint()
@@ -68,6 +70,35 @@ namespace Vellmarch
     mHUD->SetMessage(text);
     mHUD->SetMarkedCells(std::move(marks));
     mMessagePose = PoseOf(*mMap);
+    // Another message takes the hint's place, and its marks.
+    mHint.reset();
+  }
+
+  const Hint* PlayHelp::HintedPush() const
+  {
+    return mHint && mHint->outcome == Hint::Outcome::Push ? &*mHint : nullptr;
+  }
+
+  bool PlayHelp::IsHintedBlock(glm::ivec2 cell) const
+  {
+    const Hint* hint = HintedPush();
+    return hint && hint->block == cell;
+  }
+
+  void PlayHelp::SayWhyNoHintedPush()
+  {
+    if (!mMap)
+      return;
+    if (IsHintSearching())
+      ShowMessage("PlayHelp", "HintSearching");
+    else if (mHint)
+    {
+      // Its answer again; a copy, as showing a message lets the old one go.
+      const Hint last = *mHint;
+      ShowHint(last);
+    }
+    else
+      ShowMessage("PlayHelp", "HintNotAsked");
   }
 
   void PlayHelp::DropMessageWhenMoved()
@@ -81,6 +112,7 @@ namespace Vellmarch
     mHUD->SetMessage("");
     mHUD->SetMarkedCells({});
     mMessagePose.reset();
+    mHint.reset();
   }
 
   void PlayHelp::UpdateHint()
@@ -97,14 +129,19 @@ namespace Vellmarch
     if (!hint)
       return;
     mHintSearch.reset();
-    switch (hint->outcome)
+    ShowHint(*hint);
+  }
+
+  void PlayHelp::ShowHint(const Hint& hint)
+  {
+    switch (hint.outcome)
     {
     case Hint::Outcome::Push:
     {
-      const glm::ivec2 step = hint->target - hint->block;
+      const glm::ivec2 step = hint.target - hint.block;
       const std::string direction(Rules::NameOf(Rules::DirectionOfStep(step.x, step.y)));
       ShowMessage("PlayHelp", "HintPush", "\\[DIRECTION\\]",
-                  mContext->localizationManager->GetString("PlayHelp", direction), {hint->block, hint->target});
+                  mContext->localizationManager->GetString("PlayHelp", direction), {hint.block, hint.target});
       break;
     }
     case Hint::Outcome::NoWay:
@@ -117,6 +154,7 @@ namespace Vellmarch
       ShowMessage("PlayHelp", "HintCannotSearch");
       break;
     }
+    mHint = hint;
   }
 
   void PlayHelp::TakeScreenshot()

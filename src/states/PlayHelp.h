@@ -3,6 +3,7 @@
 // it each new map and calls it once per update and after each frame.
 #pragma once
 
+#include "world/play/HintSearch.h"
 #include "world/play/StepRecord.h"
 
 #include <glm/glm.hpp>
@@ -15,7 +16,6 @@
 
 namespace Vellmarch
 {
-  class HintSearch;
   class HUD;
   class Map;
   struct StateContext;
@@ -47,6 +47,13 @@ namespace Vellmarch
     bool IsHintSearching() const { return mHintAsked || mHintSearch != nullptr; }
     // The search under way, or null.
     HintSearch* GetHintSearch() const { return mHintSearch.get(); }
+    // The hinted push while its marks show (the player has not moved since), or null.
+    const Hint* HintedPush() const;
+    // Whether the cell is the hinted block's, marked for a push.
+    bool IsHintedBlock(glm::ivec2 cell) const;
+    // Why there is no hinted push to make: the search still runs, it found none, or no hint
+    // was asked for.
+    void SayWhyNoHintedPush();
 
     // A localized text on the message line, with cells marked on the minimap; it goes once
     // the player moves.
@@ -56,6 +63,8 @@ namespace Vellmarch
   private:
     void DropMessageWhenMoved();
     void UpdateHint();
+    // The hint's message, with the block and its target marked for a push.
+    void ShowHint(const Hint& hint);
     void TakeScreenshot();
 
     StateContext* mContext;
@@ -68,5 +77,7 @@ namespace Vellmarch
     bool mScreenshotAsked = false;
     // Where the player stood when the message came.
     std::optional<PlayerPose> mMessagePose;
+    // The last search's answer while its message shows.
+    std::optional<Hint> mHint;
   };
 }

@@ -1,4 +1,4 @@
-// The fixed undo, redo, hint and screenshot keys and buttons.
+// The fixed undo, redo, hint, screenshot and plan view keys and buttons.
 #include "states/PlayShortcuts.h"
 
 namespace Vellmarch
@@ -44,6 +44,8 @@ namespace Vellmarch
         return PlayShortcut::Undo;
       case SDL_SCANCODE_H:
         return PlayShortcut::Hint;
+      case SDL_SCANCODE_G:
+        return PlayShortcut::CarryOutHint;
       case SDL_SCANCODE_F12:
         return PlayShortcut::Screenshot;
       case SDL_SCANCODE_TAB:

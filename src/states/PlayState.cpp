@@ -517,7 +517,14 @@ namespace Vellmarch
       mHistory->Ask(MoveHistory::Request::Redo);
       break;
     case PlayShortcut::Hint:
-      mHelp->AskHint();
+      // Asked again while its marks show, the hint is carried out.
+      if (mHelp->HintedPush())
+        CarryOutHint();
+      else
+        mHelp->AskHint();
+      break;
+    case PlayShortcut::CarryOutHint:
+      CarryOutHint();
       break;
     case PlayShortcut::Screenshot:
       mHelp->AskScreenshot();
@@ -541,6 +548,24 @@ namespace Vellmarch
   HintSearch* PlayState::GetHintSearch() const
   {
     return mHelp->GetHintSearch();
+  }
+
+  void PlayState::CarryOutHint()
+  {
+    if (!mHelp->HintedPush())
+      mHelp->SayWhyNoHintedPush();
+    else
+      Walk(mPointer->HintedWay());
+  }
+
+  bool PlayState::BearsHintMark(glm::ivec2 cell) const
+  {
+    return mHelp->IsHintedBlock(cell);
+  }
+
+  void PlayState::ClickCell(glm::ivec2 cell)
+  {
+    Walk(mPointer->ClickCell(cell));
   }
 
   std::string PlayState::CurrentMapKey() const

@@ -13,6 +13,7 @@
 #include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_timer.h>
+#include <glm/glm.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -75,6 +76,14 @@ namespace Vellmarch
     bool IsPlanShown() const;
     // The search under way, or null.
     HintSearch* GetHintSearch() const;
+    // Walks to where the hinted push is made and makes it, as a pointed way; without a
+    // hinted push the message line says why.
+    void CarryOutHint();
+    // Whether the cell is the hinted block's while the hint's marks show: a click there
+    // carries the hint out.
+    bool BearsHintMark(glm::ivec2 cell) const;
+    // A click on a cell of the level, as the plan view and the minimap take one.
+    void ClickCell(glm::ivec2 cell);
     // Pointing at the plan and the way being walked after it.
     const PlanPointer& GetPlanPointer() const { return *mPointer; }
     bool IsWalkingPointedWay() const;
