@@ -4,6 +4,7 @@
 #include "world/GameSession.h"
 
 #include "states/PlayState.h"
+#include "world/map/Map.h"
 #include "support/TempDirectory.h"
 #include "world/level/LevelIdentity.h"
 #include "world/records/MapBests.h"
