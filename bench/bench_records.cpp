@@ -74,6 +74,7 @@ namespace
 
   BENCHMARK(LoadTheBook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+  // Processor time, which stays meaningful when other work shares the machine.
   class RowReporter : public benchmark::ConsoleReporter
   {
   public:
@@ -83,7 +84,7 @@ namespace
     {
       for (const Run& run : runs)
         if (!run.error_occurred)
-          mMilliseconds = run.GetAdjustedRealTime();
+          mMilliseconds = run.GetAdjustedCPUTime();
       ConsoleReporter::ReportRuns(runs);
     }
 

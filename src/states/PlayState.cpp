@@ -572,7 +572,11 @@ namespace Vellmarch
     const std::string key = CurrentMapKey();
     if (key.empty())
       return;
-    std::string letters = Rules::WriteSolution(mHistory->DoneMoves());
+    const std::vector<Rules::SolutionMove> moves = mHistory->DoneMoves();
+    // Every counted move must be on file, or the letters would not solve the map.
+    if (moves.size() != mMap->GetPlayer()->GetMoves())
+      return;
+    std::string letters = Rules::WriteSolution(moves);
     if (mCustomLevel)
       letters = LevelIdentity{key, GridSymmetry::FromCode(mCustomKeySymmetry)}.ToKeyOrientation(letters);
     mSolutions->Record(key, letters);

@@ -19,19 +19,20 @@ namespace Vellmarch
     using kelJSON::kelJSONData;
     using kelJSON::kelJSONDataType;
 
-    std::optional<SolutionBook::Solution> SolutionOf(std::string_view letters)
+    std::optional<SolutionBook::Solution> SolutionOf(std::string letters)
     {
-      SolutionBook::Solution solution{std::string(letters), 0, 0};
-      if (!Rules::CountPlainLetters(letters, solution.moves, solution.pushes))
+      SolutionBook::Solution solution{std::move(letters), 0, 0};
+      if (!Rules::CountPlainLetters(solution.letters, solution.moves, solution.pushes))
         return std::nullopt;
       return solution;
     }
 
-    const std::string* TextAt(const kelJSONArray& list, std::size_t index)
+    // The text of the list's entry, taken out of the document, which is read only once.
+    std::optional<std::string> TakeText(const kelJSONArray& list, std::size_t index)
     {
       if (index >= list.size() || list[index]->mType != kelJSONDataType::String)
-        return nullptr;
-      return &std::get<kelJSON::kelJSONValueIndex::Text>(list[index]->mValue);
+        return std::nullopt;
+      return std::move(std::get<kelJSON::kelJSONValueIndex::Text>(list[index]->mValue));
     }
 
     bool FewerMoves(const SolutionBook::Solution& a, const SolutionBook::Solution& b)
@@ -67,18 +68,18 @@ namespace Vellmarch
     std::size_t skipped = 0;
     for (std::size_t index = 0; index < std::max({keys.size(), byMoves.size(), byPushes.size()}); ++index)
     {
-      const std::string* key = TextAt(keys, index);
-      const std::string* movesText = TextAt(byMoves, index);
-      const std::string* pushesText = TextAt(byPushes, index);
-      std::optional<Solution> fewestMoves = movesText ? SolutionOf(*movesText) : std::nullopt;
+      std::optional<std::string> key = TakeText(keys, index);
+      std::optional<std::string> movesText = TakeText(byMoves, index);
+      std::optional<std::string> pushesText = TakeText(byPushes, index);
+      std::optional<Solution> fewestMoves = movesText ? SolutionOf(std::move(*movesText)) : std::nullopt;
       std::optional<Solution> fewestPushes =
-        pushesText ? (pushesText->empty() ? fewestMoves : SolutionOf(*pushesText)) : std::nullopt;
+        pushesText ? (pushesText->empty() ? fewestMoves : SolutionOf(std::move(*pushesText))) : std::nullopt;
       if (!key || !fewestMoves || !fewestPushes)
       {
         ++skipped;
         continue;
       }
-      mEntries.insert_or_assign(*key, Entry{std::move(*fewestMoves), std::move(*fewestPushes)});
+      mEntries.insert_or_assign(std::move(*key), Entry{std::move(*fewestMoves), std::move(*fewestPushes)});
     }
     if (skipped != 0)
       std::cerr << "The solutions in " << mPath << " hold " << skipped << " unusable entries; they are ignored.\n";
@@ -86,7 +87,7 @@ namespace Vellmarch
 
   SolutionBook::Improvement SolutionBook::Record(const std::string& key, std::string_view letters)
   {
-    const std::optional<Solution> solution = SolutionOf(letters);
+    const std::optional<Solution> solution = SolutionOf(std::string(letters));
     if (key.find('\0') != std::string::npos || !solution)
     {
       std::cerr << "A solution that is not plain move letters, or a level key with a NUL character, cannot be kept in "

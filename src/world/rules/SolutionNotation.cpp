@@ -3,6 +3,7 @@
 
 #include "world/rules/Position.h"
 
+#include <array>
 #include <cctype>
 #include <optional>
 
@@ -211,13 +212,25 @@ namespace Vellmarch::Rules
   {
     moves = 0;
     pushes = 0;
+    // A table and no branches: the solution book counts every letter it loads, and letters
+    // of a solution follow no pattern a branch could learn. 1 a step, 2 a push, 0 no move.
+    static const std::array<std::uint8_t, 256> kinds = [] {
+      std::array<std::uint8_t, 256> table{};
+      for (const Direction direction : kClockwise)
+      {
+        table[static_cast<unsigned char>(StepLetter(direction))] = 1;
+        table[static_cast<unsigned char>(PushLetter(direction))] = 2;
+      }
+      return table;
+    }();
+    bool plain = true;
     for (const char letter : letters)
     {
-      if (!DirectionOfLetter(letter))
-        return false;
-      ++moves;
-      pushes += std::isupper(static_cast<unsigned char>(letter)) ? 1u : 0u;
+      const std::uint8_t kind = kinds[static_cast<unsigned char>(letter)];
+      plain &= kind != 0;
+      pushes += kind >> 1;
     }
-    return true;
+    moves = static_cast<std::uint32_t>(letters.size());
+    return plain;
   }
 }
