@@ -15,6 +15,7 @@
 #include "text/Utils.h"
 #include "world/import/LevelConverter.h"
 #include "world/import/LevelPaste.h"
+#include "world/level/LevelIdentity.h"
 
 #include <SDL3/SDL_clipboard.h>
 #include <glad/gl.h>
@@ -125,7 +126,10 @@ namespace Vellmarch
       return;
     }
     // The play state takes the map document itself, as text, so nothing is written anywhere.
-    const std::string text = R"({"State": "CustomLevel", "ContentKey": ")" + LevelText::ContentKey(level) + R"("})";
+    const LevelIdentity identity = LevelIdentity::Of(level);
+    const std::string text = R"({"State": "CustomLevel", "ContentKey": ")" + identity.key + R"(", "FormerKey": ")" +
+                             LevelText::ContentKey(level) + R"(", "KeySymmetry": ")" +
+                             std::to_string(identity.symmetry.Code()) + R"("})";
     kelJSON::kelJSONData data;
     if (!kelJSON::kelJSONStream().ParseContent(text, data))
     {

@@ -23,6 +23,8 @@
 #include "world/play/PointedWalk.h"
 #include "world/records/ParTable.h"
 #include "world/records/SaveGameFiles.h"
+#include "world/records/SolutionBook.h"
+#include "world/level/LevelIdentity.h"
 #include "world/rules/Direction.h"
 #include "text/LocalizationManager.h"
 
@@ -68,6 +70,8 @@ namespace Vellmarch
     mBests->Load();
     mPars = std::make_unique<ParTable>();
     mPars->Load();
+    mSolutions = std::make_unique<SolutionBook>();
+    mSolutions->Load();
   }
 
   PlayState::~PlayState()
@@ -258,6 +262,9 @@ namespace Vellmarch
         mCustomLevel = true;
         mCustomMapText = (*data)["MapDocument"].toString();
         mCustomLevelKey = (*data)["ContentKey"].toString();
+        mCustomKeySymmetry = data->contains("KeySymmetry") ? std::atoi((*data)["KeySymmetry"].toString().c_str()) : 0;
+        if (data->contains("FormerKey"))
+          mBests->CarryOver((*data)["FormerKey"].toString(), mCustomLevelKey);
         // Without a name of its own the level is named by its map's title when loaded.
         mCustomLevelName = data->contains("LevelName") ? (*data)["LevelName"].toString() : "";
         ClearActions();
@@ -585,6 +592,21 @@ namespace Vellmarch
     return CompletionBests{*mBests->Find(key), newBest, mPars->Find(key)};
   }
 
+  void PlayState::RecordSolution()
+  {
+    const std::string key = CurrentMapKey();
+    if (key.empty())
+      return;
+    const std::vector<Rules::SolutionMove> moves = mHistory->DoneMoves();
+    // Every counted move must be on file, or the letters would not solve the map.
+    if (moves.size() != mMap->GetPlayer()->GetMoves())
+      return;
+    std::string letters = Rules::WriteSolution(moves);
+    if (mCustomLevel)
+      letters = LevelIdentity{key, GridSymmetry::FromCode(mCustomKeySymmetry)}.ToKeyOrientation(letters);
+    mSolutions->Record(key, letters);
+  }
+
   void PlayState::SaveProgress() const
   {
     if (!mCustomLevel)
@@ -621,6 +643,7 @@ namespace Vellmarch
     const std::uint32_t moves = mMap->GetPlayer()->GetMoves();
     const std::uint32_t pushes = mMap->GetPlayer()->GetPushes();
     const std::optional<CompletionBests> bests = RecordBests(moves, pushes);
+    RecordSolution();
     // Written now, so no way out of the game from here on loses the solved map.
     SaveProgress();
     RequestStateCreation(StateTypes::MapCompleted, CompletedScreenData(moves, pushes, bests));

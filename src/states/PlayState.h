@@ -31,6 +31,7 @@ namespace Vellmarch
   class MapManager;
   class MoveHistory;
   class ParTable;
+  class SolutionBook;
   class PlanPointer;
   class PlayHelp;
   class PointedWalk;
@@ -50,7 +51,9 @@ namespace Vellmarch
     void Render() override;
     // Takes "State", "MapID", "PlayerName", "TotalMoves" and "TotalPushes" when there is data;
     // without data it is the return from a screen above. "State" "CustomLevel" takes the
-    // level's "MapDocument" and "ContentKey" instead.
+    // level's "MapDocument" and "ContentKey" (its identity) instead, with "KeySymmetry" (how
+    // the level turns into its identity's orientation) and "FormerKey" (the key its bests
+    // had before levels were named by their identity).
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
     // The pointer shows while the plan view does: it points at cells there and on the minimap.
     bool WantsPointer() const override { return IsPlanShown(); }
@@ -121,6 +124,8 @@ namespace Vellmarch
       std::optional<std::uint32_t> par;
     };
     std::optional<CompletionBests> RecordBests(std::uint32_t moves, std::uint32_t pushes);
+    // The moves that solved the map, kept in the solution book under the map's key.
+    void RecordSolution();
     // The save game and the highscore as the game stands; a custom level keeps neither.
     void SaveProgress() const;
     // What the completed screen shows, every value as text.
@@ -152,6 +157,7 @@ namespace Vellmarch
     // Every map's fewest moves and pushes, and the shipped maps' pars.
     std::unique_ptr<MapBests> mBests;
     std::unique_ptr<ParTable> mPars;
+    std::unique_ptr<SolutionBook> mSolutions;
     // The hint, the message line and the screenshot.
     std::unique_ptr<PlayHelp> mHelp;
     // The warning after a push that leaves a block unable to reach a goal.
@@ -179,6 +185,8 @@ namespace Vellmarch
     // memory of its text.
     std::string mCustomMapText;
     std::string mCustomLevelKey;
+    // GridSymmetry::Code of the turn from the custom level as played to its key's orientation.
+    int mCustomKeySymmetry = 0;
     // As the completed screen names the level (UTF-8).
     std::string mCustomLevelName;
   };

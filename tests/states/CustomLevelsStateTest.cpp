@@ -8,6 +8,7 @@
 #include "kelJSON/kelJSONStream.h"
 
 #include "states/CustomLevelsState.h"
+#include "world/level/LevelIdentity.h"
 #include "world/level/LevelText.h"
 
 #include <SDL3/SDL_clipboard.h>
@@ -85,7 +86,13 @@ TEST_F(CustomLevelsStateTest, TheChosenLevelGoesToThePlayStateWithItsMapAndKey)
   ASSERT_TRUE(log.entered[0].has_value());
   kelJSON::kelJSONData& data = *log.entered[0];
   EXPECT_EQ(data["State"].toString(), "CustomLevel");
-  EXPECT_EQ(data["ContentKey"].toString(), LevelText::ContentKey(picker.GetLibrary().Files()[0].levels[1]));
+  // The level's records are kept under its identity; its bests kept under its former key
+  // before identities are carried over to it.
+  const TextLevel& chosen = picker.GetLibrary().Files()[0].levels[1];
+  const LevelIdentity identity = LevelIdentity::Of(chosen);
+  EXPECT_EQ(data["ContentKey"].toString(), identity.key);
+  EXPECT_EQ(data["FormerKey"].toString(), LevelText::ContentKey(chosen));
+  EXPECT_EQ(data["KeySymmetry"].toString(), std::to_string(identity.symmetry.Code()));
   // The map document comes as its text, which the play state reads each time it starts the level.
   kelJSON::kelJSONData document;
   ASSERT_TRUE(kelJSON::kelJSONStream().ParseContent(data["MapDocument"].toString(), document));

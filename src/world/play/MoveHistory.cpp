@@ -141,4 +141,16 @@ namespace Vellmarch
     }
     mOpen = std::move(record);
   }
+
+  std::vector<Rules::SolutionMove> MoveHistory::DoneMoves() const
+  {
+    std::vector<Rules::SolutionMove> moves;
+    moves.reserve(mDone.size());
+    for (const StepRecord& record : mDone)
+    {
+      const glm::ivec2 step = record.after.cell - record.before.cell;
+      moves.push_back({Rules::DirectionOfStep(step.x, step.y), record.push.has_value()});
+    }
+    return moves;
+  }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "world/play/StepRecord.h"
+#include "world/rules/SolutionNotation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,9 @@ namespace Vellmarch
       mGroupFacing.reset();
     }
     bool IsGroupOpen() const { return mGroup != 0; }
+
+    // The steps that stand (undone ones left out) from the map's start, as solution moves.
+    std::vector<Rules::SolutionMove> DoneMoves() const;
 
     // Records, not groups.
     std::size_t UndoCount() const { return mDone.size(); }

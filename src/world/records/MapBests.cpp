@@ -2,17 +2,14 @@
 #include "world/records/MapBests.h"
 
 #include "core/FileLocations.h"
-#include "kelJSON/kelJSONStream.h"
 #include "text/Utils.h"
-#include "world/records/SaveGameFiles.h"
+#include "world/records/RecordFile.h"
 #include "world/records/StoredCount.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <memory>
-#include <system_error>
 
 namespace Vellmarch
 {
@@ -22,11 +19,6 @@ namespace Vellmarch
     using kelJSON::kelJSONData;
     using kelJSON::kelJSONDataType;
     namespace Index = kelJSON::kelJSONValueIndex;
-
-    std::shared_ptr<kelJSONData> Text(const std::string& text)
-    {
-      return std::make_shared<kelJSONData>(kelJSONDataType::String, std::in_place_index<Index::Text>, text);
-    }
 
     std::shared_ptr<kelJSONData> Count(std::uint32_t count)
     {
@@ -39,25 +31,6 @@ namespace Vellmarch
       if (index >= list.size())
         return std::nullopt;
       return StoredCount(*list[index]);
-    }
-
-    bool IsList(const kelJSONData& document, const char* name)
-    {
-      return document.contains(name) && document[name].mType == kelJSONDataType::Array;
-    }
-
-    bool ReadDocument(const std::string& path, kelJSONData& document)
-    {
-      try
-      {
-        return kelJSON::kelJSONStream().ParseFile(path, document, kelJSON::kelJSONType::BSON) &&
-               document.mType == kelJSONDataType::Object && IsList(document, "Keys") && IsList(document, "Moves") &&
-               IsList(document, "Pushes");
-      }
-      catch (const std::exception&)
-      {
-        return false;
-      }
     }
   }
 
@@ -73,21 +46,12 @@ namespace Vellmarch
   void MapBests::Load()
   {
     mBests.clear();
-    std::error_code error;
-    if (!std::filesystem::exists(mPath, error))
+    const std::optional<kelJSONData> document = RecordFile::Read(mPath, "map bests", {"Keys", "Moves", "Pushes"});
+    if (!document)
       return;
-    kelJSONData document;
-    if (!ReadDocument(mPath, document))
-    {
-      const std::string kept = mPath + ".corrupt";
-      std::filesystem::rename(mPath, kept, error);
-      std::cerr << "The map bests in " << mPath << " could not be read; "
-                << (error ? "they are ignored" : "the file was kept as " + kept) << ".\n";
-      return;
-    }
-    const auto& keys = std::get<Index::Array>(document["Keys"].mValue);
-    const auto& moves = std::get<Index::Array>(document["Moves"].mValue);
-    const auto& pushes = std::get<Index::Array>(document["Pushes"].mValue);
+    const kelJSONArray& keys = RecordFile::List(*document, "Keys");
+    const kelJSONArray& moves = RecordFile::List(*document, "Moves");
+    const kelJSONArray& pushes = RecordFile::List(*document, "Pushes");
     std::size_t skipped = 0;
     for (std::size_t index = 0; index < std::max({keys.size(), moves.size(), pushes.size()}); ++index)
     {
@@ -124,6 +88,23 @@ namespace Vellmarch
     return true;
   }
 
+  void MapBests::CarryOver(const std::string& formerKey, const std::string& key)
+  {
+    const auto former = mBests.find(formerKey);
+    if (former == mBests.end() || formerKey == key)
+      return;
+    const Best carried = former->second;
+    mBests.erase(former);
+    const auto found = mBests.find(key);
+    Best& best = mBests[key];
+    if (found == mBests.end())
+      best = carried;
+    best.moves = std::min(best.moves, carried.moves);
+    best.pushes = std::min(best.pushes, carried.pushes);
+    if (!Save())
+      std::cerr << "The map bests could not be written to " << mPath << ".\n";
+  }
+
   std::optional<MapBests::Best> MapBests::Find(const std::string& key) const
   {
     const auto found = mBests.find(key);
@@ -134,31 +115,20 @@ namespace Vellmarch
 
   bool MapBests::Save() const
   {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(mPath).parent_path();
-    if (!folder.empty())
-      std::filesystem::create_directories(folder, error);
     // Three lists side by side: the file format keeps no documents inside documents.
-    auto keys = std::make_shared<kelJSONData>(kelJSONDataType::Array);
-    auto moves = std::make_shared<kelJSONData>(kelJSONDataType::Array);
-    auto pushes = std::make_shared<kelJSONData>(kelJSONDataType::Array);
+    auto keys = RecordFile::NewList();
+    auto moves = RecordFile::NewList();
+    auto pushes = RecordFile::NewList();
     for (const auto& [key, best] : mBests)
     {
-      std::get<Index::Array>(keys->mValue).push_back(Text(key));
-      std::get<Index::Array>(moves->mValue).push_back(Count(best.moves));
-      std::get<Index::Array>(pushes->mValue).push_back(Count(best.pushes));
+      RecordFile::Add(*keys, RecordFile::Text(key));
+      RecordFile::Add(*moves, Count(best.moves));
+      RecordFile::Add(*pushes, Count(best.pushes));
     }
     kelJSONData document(kelJSONDataType::Object);
     document.insert("Keys", keys);
     document.insert("Moves", moves);
     document.insert("Pushes", pushes);
-    try
-    {
-      return SaveGameFiles::WriteDocument(mPath, document);
-    }
-    catch (const std::exception&)
-    {
-      return false;
-    }
+    return RecordFile::Write(mPath, document);
   }
 }

@@ -34,6 +34,9 @@ namespace Vellmarch
     // the map had none); true when it did. A failed write is reported on the standard error
     // stream and the game goes on. A key holding a NUL character is refused (false).
     bool Record(const std::string& key, std::uint32_t moves, std::uint32_t pushes);
+    // Moves the bests kept under a map's former key to its key, keeping the better of each
+    // where both have some, and writes the file; nothing when the former key has none.
+    void CarryOver(const std::string& formerKey, const std::string& key);
     std::optional<Best> Find(const std::string& key) const;
 
     // Writes every best atomically (temporary file, flush to disk, rename); false on failure.

@@ -1,60 +1,47 @@
-// Playing a solution string by the push rule.
+// Playing a solution string by the push rule, with the letters' case checked.
 #include "world/rules/Replay.h"
 
-#include "world/rules/Position.h"
-
-#include <cctype>
+#include "world/rules/SolutionNotation.h"
 
 namespace Vellmarch::Rules
 {
+  namespace
+  {
+    std::string Reason(SolutionFault fault)
+    {
+      switch (fault)
+      {
+      case SolutionFault::InvalidLetter:
+        return "not one of u d l r U D L R";
+      case SolutionFault::TooLong:
+        return "more than " + std::to_string(MaxSolutionMoves) + " moves";
+      case SolutionFault::Wall:
+        return "walks into a wall";
+      case SolutionFault::BlockStuck:
+        return "the block cannot move (wall or block behind it)";
+      case SolutionFault::NoBlockToPush:
+        return "there is no block to push";
+      case SolutionFault::StepIntoBlock:
+        return "walks into a block (pushes are uppercase)";
+      case SolutionFault::AfterSolved:
+        return "the level is already complete";
+      case SolutionFault::None:
+      case SolutionFault::NotSolved:
+        break;
+      }
+      return {};
+    }
+  }
+
   ReplayResult Replay(const Board& board, std::string_view solution)
   {
-    ReplayResult result;
-    Position position(board);
-    // Goals that only blocks in sealed pockets hold are covered before any push.
-    result.completed = position.IsComplete();
-    int letterNumber = 0;
-    for (char letter : solution)
+    const SolutionCheck check = CheckSolution(board, solution, LetterCase::MustMatch);
+    ReplayResult result{check.completed, check.moves, check.pushes, {}};
+    if (check.fault != SolutionFault::None && check.fault != SolutionFault::NotSolved)
     {
-      if (std::isspace(static_cast<unsigned char>(letter)))
-        continue;
-      ++letterNumber;
-      const std::string where = "letter " + std::to_string(letterNumber) + " '" + std::string(1, letter) + "'";
-      if (result.completed)
-      {
-        result.error = where + ": the level is already complete";
-        return result;
-      }
-      const std::optional<Direction> direction = DirectionOfLetter(letter);
-      if (!direction)
-      {
-        result.error = where + ": not one of u d l r U D L R";
-        return result;
-      }
-      const bool push = std::isupper(static_cast<unsigned char>(letter)) != 0;
-      const StepOutcome outcome = position.OutcomeOf(*direction);
-      if (outcome == StepOutcome::Blocked)
-      {
-        result.error = where + ": walks into a wall";
-        return result;
-      }
-      if (push != (outcome != StepOutcome::Moved))
-      {
-        result.error = where + (push ? ": there is no block to push" : ": walks into a block (pushes are uppercase)");
-        return result;
-      }
-      if (outcome == StepOutcome::BlockStuck)
-      {
-        result.error = where + ": the block cannot move (wall or block behind it)";
-        return result;
-      }
-      position.Step(*direction);
-      if (push)
-      {
-        ++result.pushes;
-        result.completed = position.IsComplete();
-      }
-      ++result.moves;
+      // A run count or a group left open at the end has no letter to name.
+      const std::string where = check.faultLetter == '\0' ? "the end" : "'" + std::string(1, check.faultLetter) + "'";
+      result.error = "letter " + std::to_string(check.faultMove) + " " + where + ": " + Reason(check.fault);
     }
     return result;
   }

@@ -1,5 +1,6 @@
 #pragma once
-// Plays a solution string (u d l r steps, U D L R pushes) on a level by the game's rules.
+// Plays a solution string (u d l r steps, U D L R pushes) on a level by the game's rules, the
+// letters' case taken at its word: the check of the solver's own solutions.
 #include "world/rules/Board.h"
 
 #include <string>
@@ -15,6 +16,7 @@ namespace Vellmarch::Rules
     std::string error; // empty when every letter was a legal step or push
   };
 
-  // Whitespace is ignored. A letter after the level is complete is an error, since the game ends there.
+  // Read as CheckSolution reads (whitespace ignored, runs written out) with the case that must
+  // match. A letter after the level is complete is an error, since the game ends there.
   ReplayResult Replay(const Board& board, std::string_view solution);
 }

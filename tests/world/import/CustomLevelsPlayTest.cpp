@@ -11,6 +11,7 @@
 #include "states/MainMenuState.h"
 #include "states/MapCompletedState.h"
 #include "states/PlayState.h"
+#include "world/level/LevelIdentity.h"
 #include "world/map/Map.h"
 #include "world/records/MapBests.h"
 #include "world/records/SaveGameFiles.h"
@@ -77,7 +78,7 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
     const TextLevel& text = pack.levels[level];
     SCOPED_TRACE(text.title);
     Choose(picker, static_cast<int>(level) + 1);
-    EXPECT_EQ(Play().GetCustomLevelKey(), LevelText::ContentKey(text));
+    EXPECT_EQ(Play().GetCustomLevelKey(), LevelIdentity::Of(text).key);
     EXPECT_EQ(CurrentMap().GetTitle(), text.title);
     if (level == 1)
     {
@@ -96,10 +97,10 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
     {
       EXPECT_TRUE(SaveScreenshot("custom_level_completed"));
     }
-    // Its bests are kept under the level's content.
+    // Its bests are kept under the level's identity.
     MapBests bests;
     bests.Load();
-    const std::optional<MapBests::Best> best = bests.Find(LevelText::ContentKey(text));
+    const std::optional<MapBests::Best> best = bests.Find(LevelIdentity::Of(text).key);
     ASSERT_TRUE(best.has_value());
     EXPECT_EQ(best->pushes, static_cast<std::uint32_t>(solved.pushes));
     EXPECT_EQ(best->moves, moves);
