@@ -41,7 +41,10 @@ namespace Vellmarch::LevelGen
         }
         return;
       }
-      std::vector<std::array<int, 2>> frontier = {floor[random.Below(static_cast<int>(floor.size()))]};
+      // The cluster grows from the westmost floor, so that in a long room the blocks travel far.
+      const auto westmost = std::min_element(floor.begin(), floor.end(),
+                                             [](const auto& one, const auto& other) { return one[0] < other[0]; });
+      std::vector<std::array<int, 2>> frontier = {*westmost};
       for (int placed = 0; placed < count && !frontier.empty();)
       {
         const int pick = random.Below(static_cast<int>(frontier.size()));

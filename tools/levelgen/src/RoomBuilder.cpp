@@ -9,7 +9,8 @@ namespace Vellmarch::LevelGen
   {
     using Piece = std::array<std::string, 3>;
 
-    // Our pieces; each is used in all eight turnings and mirrorings.
+    // Our pieces; each is used in all eight turnings and mirrorings. The open piece is listed
+    // twice so that rooms are not all pillars.
     const std::array<Piece, 12> kPieces = {{
         {"   ", "   ", "   "},
         {"   ", "   ", "   "},
@@ -157,6 +158,8 @@ namespace Vellmarch::LevelGen
       for (int column = 0; column < shape.pieceColumns; ++column)
       {
         Piece piece = kPieces[random.Below(static_cast<int>(kPieces.size()))];
+        if (random.Below(100) < shape.solidPercent)
+          piece = {"###", "###", "###"};
         for (int turns = random.Below(4); turns > 0; --turns)
           piece = Turned(piece);
         if (random.Below(2) == 1)

@@ -16,6 +16,9 @@ namespace Vellmarch::LevelGen
     int pieceRows = 3;
     int minFloor = 20; // a room with fewer or more floor cells is thrown away
     int maxFloor = 60;
+    // Chance in percent that a piece is solid wall: large rooms with some solid pieces
+    // become halls joined by corridors, where blocks travel far.
+    int solidPercent = 0;
   };
 
   // Rows of '#' and ' ' with a wall all round; nothing when this try gave a poor room.

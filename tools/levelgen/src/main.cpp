@@ -38,7 +38,7 @@ namespace
       "table     solves each level and prints its difficulty row (tab-separated)\n"
       "check     solves each level and tells whether its row equals the one in TABLE\n"
       "room options: --pieces CxR (pieces of 3 x 3 cells, default 4x3), --blocks K (4),\n"
-      "  --floor MIN-MAX (floor cells, 20-60), --tries T (rooms tried, 4), --positions P\n"
+      "  --floor MIN-MAX (floor cells, 20-60), --solid P (percent of solid pieces, 0), --tries T (rooms tried, 4), --positions P\n"
       "  (backward search limit, 1000000), --name TEXT, --seconds S (solver limit, 60)\n"
       "Exit status: 0 done, 1 a level not generated, unsolved or unlike its row,\n"
       "2 a level malformed or unreadable, 3 bad command line.\n";
@@ -100,6 +100,8 @@ namespace
           options.settings.room.minFloor = static_cast<int>(first);
           options.settings.room.maxFloor = static_cast<int>(second);
         }
+        else if (argument == "--solid" && hasValue)
+          options.settings.room.solidPercent = std::stoi(argv[++i]);
         else if (argument == "--blocks" && hasValue)
           options.settings.blocks = std::stoi(argv[++i]);
         else if (argument == "--tries" && hasValue)
