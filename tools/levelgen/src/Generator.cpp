@@ -91,8 +91,8 @@ namespace Vellmarch::LevelGen
     }
 
     // Walls that touch no floor, even at a corner, are left out at the ends of each row;
-    // returns how many rows were dropped from the top.
-    int TrimOutside(Grid& rows)
+    // returns how many columns were dropped from the west and rows from the top.
+    std::array<int, 2> TrimOutside(Grid& rows)
     {
       const int height = static_cast<int>(rows.size());
       auto touchesFloor = [&](int x, int y)
@@ -123,8 +123,13 @@ namespace Vellmarch::LevelGen
       int dropped = 0;
       for (; !trimmed.empty() && trimmed.front().find('#') == std::string::npos; ++dropped)
         trimmed.erase(trimmed.begin());
+      size_t margin = std::string::npos;
+      for (const std::string& row : trimmed)
+        margin = std::min(margin, row.find('#'));
+      for (std::string& row : trimmed)
+        row.erase(0, margin);
       rows = trimmed;
-      return dropped;
+      return {static_cast<int>(margin), dropped};
     }
 
     // Lights spread over the empty floor: each on the cell farthest from the player and the
@@ -167,7 +172,7 @@ namespace Vellmarch::LevelGen
       char& player = rows[board.RowOf(start.player)][board.ColumnOf(start.player)];
       player = player == '.' ? '+' : '@';
       const std::vector<std::array<int, 2>> lights = SpreadLights(rows, settings.lights);
-      const int dropped = TrimOutside(rows);
+      const std::array<int, 2> dropped = TrimOutside(rows);
 
       std::string grid;
       for (const std::string& row : rows)
@@ -177,7 +182,7 @@ namespace Vellmarch::LevelGen
       std::string text = "Name: " + settings.name + "\nAuthor: Vellmarch team\nFacing: " +
                          std::string(Rules::NameOf(facing)) + "\n";
       for (const auto& light : lights)
-        text += "Light: " + std::to_string(light[0]) + "," + std::to_string(light[1] - dropped) + "\n";
+        text += "Light: " + std::to_string(light[0] - dropped[0]) + "," + std::to_string(light[1] - dropped[1]) + "\n";
       return text + grid;
     }
   }
