@@ -27,11 +27,12 @@ namespace Vellmarch::LevelGen
     }
 
     // Half the rooms get their goals in one grown cluster (a store room the blocks travel
-    // to), the other half scattered.
-    void PlaceGoals(Grid& rows, int count, Random& random)
+    // to), the other half scattered; always a cluster when asked for, as the walks go far
+    // only from one.
+    void PlaceGoals(Grid& rows, int count, bool alwaysCluster, Random& random)
     {
       std::vector<std::array<int, 2>> floor = FloorCells(rows);
-      if (random.Below(2) == 0)
+      if (!alwaysCluster && random.Below(2) == 0)
       {
         for (int placed = 0; placed < count; ++placed)
         {
@@ -199,9 +200,13 @@ namespace Vellmarch::LevelGen
         room = BuildRoom(settings.room, random);
       if (!room)
         continue;
-      PlaceGoals(*room, settings.blocks, random);
+      PlaceGoals(*room, settings.blocks, settings.walk.steps > 0, random);
       const Rules::Board board = SearchBoard(*room);
-      const PullSearchResult found = FindFarthestStart(board, settings.maxPositions);
+      PullSearchResult found;
+      if (settings.walk.steps > 0)
+        found.best = WalkFarthestStart(board, settings.walk, random);
+      else
+        found = FindFarthestStart(board, settings.maxPositions);
       if (!found.best || (best && found.best->pushes <= best->start.pushes))
         continue;
       best = GeneratedLevel{LevelFile(*room, board, *found.best, settings), *found.best, found.positions};

@@ -1,7 +1,8 @@
 #pragma once
 // Makes a level from a seed: a room of pieces, goals in it, and the start farthest from the
-// goals that the backward search finds. The same seed and settings give the same level.
+// goals that the backward search (or the walks of pulls) finds. The same seed and settings give the same level.
 #include "PullSearch.h"
+#include "PullWalk.h"
 #include "RoomBuilder.h"
 
 #include <cstdint>
@@ -16,6 +17,9 @@ namespace Vellmarch::LevelGen
     int blocks = 4;
     int tries = 4;                   // rooms tried; the farthest start among them wins
     uint64_t maxPositions = 1000000; // per room's backward search
+    // Walks of pulls instead of the breadth-first search when walk.steps is above 0: for
+    // rooms and block counts too large to search through.
+    PullWalkSettings walk{0, 4};
     std::string name = "Unnamed";
     int lights = 3;
   };

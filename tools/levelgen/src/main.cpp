@@ -39,7 +39,8 @@ namespace
       "check     solves each level and tells whether its row equals the one in TABLE\n"
       "room options: --pieces CxR (pieces of 3 x 3 cells, default 4x3), --blocks K (4),\n"
       "  --floor MIN-MAX (floor cells, 20-60), --solid P (percent of solid pieces, 0), --tries T (rooms tried, 4), --positions P\n"
-      "  (backward search limit, 1000000), --name TEXT, --seconds S (solver limit, 60)\n"
+      "  (backward search limit, 1000000), --walk STEPS (random walks of pulls of STEPS each instead of\n"
+      "  the search, 0), --walks W (walks per room, 4), --name TEXT, --seconds S (solver limit, 60)\n"
       "Exit status: 0 done, 1 a level not generated, unsolved or unlike its row,\n"
       "2 a level malformed or unreadable, 3 bad command line.\n";
 
@@ -108,6 +109,10 @@ namespace
           options.settings.tries = std::stoi(argv[++i]);
         else if (argument == "--positions" && hasValue)
           options.settings.maxPositions = std::stoull(argv[++i]);
+        else if (argument == "--walk" && hasValue)
+          options.settings.walk.steps = std::stoi(argv[++i]);
+        else if (argument == "--walks" && hasValue)
+          options.settings.walk.walks = std::stoi(argv[++i]);
         else if (argument == "--name" && hasValue)
           options.settings.name = argv[++i];
         else if (argument == "--seconds" && hasValue)
@@ -126,7 +131,8 @@ namespace
     }
     const RoomShape& room = options.settings.room;
     if (room.pieceColumns < 1 || room.pieceRows < 1 || room.pieceColumns * 3 + 2 > TextLevel::MaxSide ||
-        room.pieceRows * 3 + 2 > TextLevel::MaxSide || options.settings.blocks < 1 || options.settings.tries < 1)
+        room.pieceRows * 3 + 2 > TextLevel::MaxSide || options.settings.blocks < 1 || options.settings.tries < 1 ||
+        options.settings.walk.steps < 0 || options.settings.walk.walks < 1)
       return std::nullopt;
     const bool generating = options.command == "generate" || options.command == "survey";
     if (generating != options.seedGiven || (generating && !options.files.empty()) ||

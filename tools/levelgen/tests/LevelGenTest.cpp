@@ -2,6 +2,7 @@
 #include "Difficulty.h"
 #include "Generator.h"
 #include "PullSearch.h"
+#include "PullWalk.h"
 
 #include "world/level/LevelText.h"
 #include "world/rules/Board.h"
@@ -36,6 +37,15 @@ namespace
     settings.name = "Tiny";
     return settings;
   }
+
+  GeneratorSettings TinyRoomWalked()
+  {
+    GeneratorSettings settings = TinyRoom();
+    settings.room = {3, 2, 10, 40};
+    settings.walk = {300, 2};
+    settings.name = "Walked";
+    return settings;
+  }
 }
 
 TEST(PullSearch, TheFarthestStartOfACorridorIsItsFarEndWithTheExactPushes)
@@ -55,6 +65,43 @@ TEST(PullSearch, ABlockThatCannotLeaveItsGoalGivesNoStart)
 {
   const Rules::Board board(ReadOne("####\n#*@#\n####\n"));
   EXPECT_FALSE(FindFarthestStart(board, 1000).best);
+}
+
+TEST(PullWalk, AWalkDownACorridorEndsWithTheBlockAtItsFarEnd)
+{
+  // At the far end the player is shut in behind the block: the walk goes back and on, and
+  // keeps the farthest position, rated by the solver's lower bound.
+  const Rules::Board board(ReadOne("#######\n#*@   #\n#######\n"));
+  Random random(5);
+  const std::optional<PullStart> start = WalkFarthestStart(board, {40, 2}, random);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->pushes, 3);
+  EXPECT_EQ(start->blocks, std::vector<int>{board.CellAt(4, 1)});
+}
+
+TEST(PullWalk, ABlockThatCannotLeaveItsGoalGivesNoStart)
+{
+  const Rules::Board board(ReadOne("####\n#*@#\n####\n"));
+  Random random(5);
+  EXPECT_FALSE(WalkFarthestStart(board, {40, 2}, random));
+}
+
+TEST(Generator, AWalkedLevelIsTheSameForTheSameSeedAndTakesAtLeastItsBoundInPushes)
+{
+  for (uint64_t seed = 1; seed <= 3; ++seed)
+  {
+    SCOPED_TRACE(seed);
+    const std::optional<GeneratedLevel> level = Generate(seed, TinyRoomWalked());
+    const std::optional<GeneratedLevel> again = Generate(seed, TinyRoomWalked());
+    ASSERT_TRUE(level && again);
+    EXPECT_EQ(level->text, again->text);
+    const Rules::Board board(ReadOne(level->text));
+    EXPECT_EQ(board.GetBlocks().size(), 2u);
+    const Rules::SolveResult solved = Rules::Solve(board);
+    ASSERT_EQ(solved.outcome, Rules::SolveResult::Outcome::Solved);
+    EXPECT_GE(solved.pushes, level->start.pushes);
+    EXPECT_GT(level->start.pushes, 0);
+  }
 }
 
 TEST(Generator, TheSameSeedGivesTheSameLevelAndAnotherSeedAnother)
