@@ -70,9 +70,14 @@ namespace Vellmarch
     mPointed = cell;
   }
 
-  std::optional<PointedWay> PlanPointer::Click(glm::vec2 pixel)
+  void PlanPointer::PointAtCell(std::optional<glm::ivec2> cell)
   {
-    mPointed = CellAt(pixel);
+    mPointed = cell;
+  }
+
+  std::optional<PointedWay> PlanPointer::ClickCell(std::optional<glm::ivec2> cell)
+  {
+    mPointed = cell;
     if (!mPointed)
     {
       DropChoice();
@@ -228,9 +233,14 @@ namespace Vellmarch
 
   void PlanPointer::Update()
   {
-    // Pointing is done in the plan view; without it no board is read after each step.
-    if (!mHUD || !mHUD->IsPlanShown())
+    if (!mHUD)
       return;
+    // Without the plan view and nothing pointed at in the view, no board is read after each step.
+    if (!mHUD->IsPlanShown() && !mPointed && !mChoice)
+    {
+      mHUD->SetPointing({});
+      return;
+    }
     PointingMarks marks;
     marks.pointed = mPointed;
     if (!Ready())

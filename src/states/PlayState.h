@@ -13,6 +13,7 @@
 #include "world/records/SaveGameFiles.h"
 
 #include <SDL3/SDL_timer.h>
+#include <glm/glm.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -35,6 +36,7 @@ namespace Vellmarch
   class PointedWalk;
   struct PointedWay;
   class Program;
+  class ViewPointer;
 
   class PlayState : public State
   {
@@ -51,8 +53,9 @@ namespace Vellmarch
     // without data it is the return from a screen above. "State" "CustomLevel" takes the
     // level's "MapDocument" and "ContentKey" instead.
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
-    // The pointer shows while the plan view does: it points at cells there and on the minimap.
-    bool WantsPointer() const override { return IsPlanShown(); }
+    // The pointer shows while the plan view does, and in the view from when the mouse moves
+    // until a key or button is pressed.
+    bool WantsPointer() const override;
 
     void LoadMap(const unsigned long long& elapsed, unsigned mapID);
     void ResetMap(const std::string& playerName, const unsigned long long& elapsed, unsigned mapID);
@@ -123,8 +126,10 @@ namespace Vellmarch
     void HandleShortcut(PlayShortcut shortcut);
     // In the plan view: the cursor keys, the D-pad and the go key and button; true when taken.
     bool HandlePlanPress(const SDL_Event& event);
-    // The mouse: pointing and clicking at the plan view and the minimap.
+    // The mouse: pointing and clicking at the plan view, the minimap and the view.
     void HandleMouse(const SDL_Event& event);
+    // A click on a cell of the plan view, the minimap or the view; none for a click off them.
+    void PointedClick(std::optional<glm::ivec2> cell);
     // The left stick moves the plan view's cursor a cell each time it is pushed out.
     void HandleStick(const SDL_Event& event);
     // Walks the way at the pace the player chose for pointed ways.
@@ -148,6 +153,7 @@ namespace Vellmarch
     // The warning after a push that leaves a block unable to reach a goal.
     std::unique_ptr<DeadBlockWarning> mWarning;
     std::unique_ptr<PlanPointer> mPointer;
+    std::unique_ptr<ViewPointer> mViewPointer;
     std::unique_ptr<PointedWalk> mWalk;
     // The map walks at the pointed ways' pace.
     bool mPointedPace = false;
