@@ -76,7 +76,11 @@ namespace Vellmarch
 
   std::optional<glm::ivec2> ViewPicker::CellAlong(glm::vec3 origin, glm::vec3 direction) const
   {
-    if (!(origin.y > FloorHeight && origin.y < CeilingHeight))
+    // Only an eye over the map, between its floor and its ceiling, sees a cell (and an eye
+    // made of a broken matrix's NaNs sees none).
+    const bool overMap = origin.x >= 0.0f && origin.z >= 0.0f && origin.x < static_cast<float>(mMapSize.x) &&
+                         origin.z < static_cast<float>(mMapSize.y);
+    if (!overMap || !(origin.y > FloorHeight && origin.y < CeilingHeight))
       return std::nullopt;
     const float floorAt = direction.y < 0.0f ? (FloorHeight - origin.y) / direction.y : Never;
     const float ceilingAt = direction.y > 0.0f ? (CeilingHeight - origin.y) / direction.y : Never;

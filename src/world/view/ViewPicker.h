@@ -32,7 +32,7 @@ namespace Vellmarch
     // The floor cell or the block under the point of the view drawn with viewProjection;
     // none for a wall, the ceiling or the sky.
     std::optional<glm::ivec2> CellAt(const glm::mat4& viewProjection, glm::vec2 deviceCoordinates) const;
-    // The same for a ray from a point between the floor and the ceiling.
+    // The same for a ray from a point over the map, between the floor and the ceiling.
     std::optional<glm::ivec2> CellAlong(glm::vec3 origin, glm::vec3 direction) const;
 
   private:

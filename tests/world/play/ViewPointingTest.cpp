@@ -139,6 +139,9 @@ namespace
         {"from below the floor", {1.5f, -0.1f, 1.5f}, {1.0f, 0.5f, 0.0f}, std::nullopt},
         {"from above the ceiling", {1.5f, 1.1f, 1.5f}, {1.0f, -0.5f, 0.0f}, std::nullopt},
         {"from inside a wall", {0.5f, 0.5f, 0.5f}, {1.0f, -0.1f, 1.0f}, std::nullopt},
+        {"from outside the map", {-0.5f, 0.5f, 1.5f}, {1.0f, -0.1f, 0.0f}, std::nullopt},
+        {"from nowhere", glm::vec3(std::nanf("")), {1.0f, -0.1f, 0.0f}, std::nullopt},
+        {"in no direction", eye, glm::vec3(std::nanf("")), std::nullopt},
     };
     for (const RayCase& ray : cases)
     {
