@@ -2,7 +2,8 @@
 // blocks, each read from its text, converted, loaded and drawn once (the wait between
 // choosing a level and seeing it), then walked through drawn the fast way and with the
 // plain textured shader in one draw call (the floor). Also the peak resident memory of
-// the process after the room was played. Needs no display.
+// the process after the room was played, and the time to find the cell under the pointer in
+// the view. Needs no display.
 #include "BenchTable.h"
 #include "GeneratedLevels.h"
 #include "MapBenchSupport.h"
@@ -10,6 +11,7 @@
 #include "world/import/LevelConverter.h"
 #include "world/import/LevelStyle.h"
 #include "world/level/LevelText.h"
+#include "world/view/ViewPicker.h"
 
 #include <sys/resource.h>
 
@@ -62,6 +64,47 @@ namespace
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
   }
 
+  // The cell under the pointer, for pointer positions all over the window, with the player's
+  // eye looking across the level from its corner: a level ray runs to the far wall.
+  void MeasurePicking(Map& map, const std::string& name)
+  {
+    constexpr int Columns = 32;
+    constexpr int Rows = 24;
+    // Each position's time is the best of a few batches, so a batch the shared machine
+    // interrupted does not count.
+    constexpr int Batches = 5;
+    constexpr int Repeats = 20;
+    Camera camera = *map.GetPlayerCamera();
+    camera.SetFieldOfView(60.0f);
+    camera.SetViewportAspectRatio(static_cast<float>(Width) / static_cast<float>(Height));
+    camera.SetHorizontalAngle(135.0f);
+    const glm::mat4 matrix = camera.Matrix();
+    const ViewPicker picker = ViewPicker::OfMap(map);
+    std::vector<double> times;
+    int picked = 0;
+    for (int row = 0; row <= Rows; ++row)
+      for (int column = 0; column <= Columns; ++column)
+      {
+        const glm::vec2 pixel(static_cast<float>(column * Width) / Columns, static_cast<float>(row * Height) / Rows);
+        const glm::vec2 pointer = ViewPicker::DeviceCoordinates(pixel, glm::vec2(Width, Height));
+        double best = 0.0;
+        for (int batch = 0; batch < Batches; ++batch)
+        {
+          const auto start = Clock::now();
+          for (int repeat = 0; repeat < Repeats; ++repeat)
+            picked += picker.CellAt(matrix, pointer) ? 1 : 0;
+          const double time = Milliseconds(Clock::now() - start) / Repeats;
+          best = batch == 0 ? time : std::min(best, time);
+        }
+        times.push_back(best);
+      }
+    const double slowest = *std::max_element(times.begin(), times.end());
+    Bench::Row("levels", name + ": cell under the pointer, median / slowest",
+               Bench::Format("%.4f / %.4f ms (%d of %zu on a cell)", Percentile(times, 0.5), slowest,
+                             picked / (Batches * Repeats), times.size()),
+               "< 0.1 ms", slowest < 0.1);
+  }
+
   void MeasureLevel(World& world, const std::string& name, const std::string& text, const LevelStyle& style,
                     bool peakMemory)
   {
@@ -74,6 +117,7 @@ namespace
          {std::pair{"import", times.import}, std::pair{"load", times.load}, std::pair{"first frame", times.firstFrame}})
       Bench::Row("levels", name + ": " + phase, Bench::Format("%.0f ms", milliseconds), "< 1 s", milliseconds < 1000.0);
     Bench::Row("levels", name + ": choosing to seeing, all three", Bench::Format("%.0f ms", total));
+    MeasurePicking(*map, name);
 
     const Walk fast = WalkThrough(world, std::move(map), Way::Fast, false);
     if (peakMemory)

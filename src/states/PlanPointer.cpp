@@ -70,22 +70,21 @@ namespace Vellmarch
     mPointed = cell;
   }
 
-  std::optional<PointedWay> PlanPointer::Click(glm::vec2 pixel)
+  void PlanPointer::PointAtCell(std::optional<glm::ivec2> cell)
   {
-    const std::optional<glm::ivec2> cell = CellAt(pixel);
+    mPointed = cell;
+  }
+
+  std::optional<PointedWay> PlanPointer::ClickCell(std::optional<glm::ivec2> cell)
+  {
     if (!cell)
     {
       mPointed.reset();
       DropChoice();
       return std::nullopt;
     }
-    return ClickCell(*cell);
-  }
-
-  std::optional<PointedWay> PlanPointer::ClickCell(glm::ivec2 cell)
-  {
     mPointed = cell;
-    return Act(cell);
+    return Act(*cell);
   }
 
   std::optional<PointedWay> PlanPointer::HintedWay()
@@ -267,9 +266,14 @@ namespace Vellmarch
 
   void PlanPointer::Update()
   {
-    // Pointing is done in the plan view; without it no board is read after each step.
-    if (!mHUD || !mHUD->IsPlanShown())
+    if (!mHUD)
       return;
+    // Without the plan view and nothing pointed at in the view, no board is read after each step.
+    if (!mHUD->IsPlanShown() && !mPointed && !mChoice)
+    {
+      mHUD->SetPointing({});
+      return;
+    }
     PointingMarks marks;
     marks.pointed = mPointed;
     if (!Ready())

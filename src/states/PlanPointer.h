@@ -1,5 +1,6 @@
-// Pointing at the level in the plan view or on the minimap: the cell under the pointer (or
-// the keys' and pad's cursor) is marked with the way the player would walk there; a click
+// Pointing at the level in the plan view, on the minimap or in the first-person view: the
+// cell under the pointer (or the keys' and pad's cursor) is marked with the way the player
+// would walk there; a click
 // walks it. A click on a block chooses it and marks every cell it can be pushed to; a click
 // on one of those pushes it there by the fewest pushes, then the fewest moves. What cannot
 // be done is said on the message line. A click on the hint's marked block makes the hinted
@@ -49,14 +50,15 @@ namespace Vellmarch
     std::optional<glm::ivec2> CellAt(glm::vec2 pixel) const;
     // The pointer moved: the cell under it is pointed at (none off the plan).
     void PointAt(glm::vec2 pixel);
+    // The cell pointed at found another way (in the first-person view); none points at nothing.
+    void PointAtCell(std::optional<glm::ivec2> cell);
     // The cursor of the keys and the pad, one cell a press; it starts at the player.
     void MoveCursor(glm::ivec2 step);
-    // A click at a window position, or the go key on the pointed cell: a way to walk, or
-    // none when the click chose a block, dropped it or cannot be done.
-    std::optional<PointedWay> Click(glm::vec2 pixel);
+    // A click on a cell (none: off the level, which drops the choice), or the go key on the
+    // pointed cell: a way to walk, or none when the click chose a block, dropped it or cannot
+    // be done.
+    std::optional<PointedWay> ClickCell(std::optional<glm::ivec2> cell);
     std::optional<PointedWay> Go();
-    // A click on a cell of the level, wherever it was pointed at.
-    std::optional<PointedWay> ClickCell(glm::ivec2 cell);
     // The walk to where the hinted push is made and the push; none while something moves or
     // when no hinted push is marked.
     std::optional<PointedWay> HintedWay();
@@ -69,7 +71,8 @@ namespace Vellmarch
     bool IsSearching() const;
     std::optional<glm::ivec2> GetPointed() const { return mPointed; }
 
-    // Once per update: takes in a finished search and brings the HUD's marks up to date.
+    // Once per update: takes in a finished search and brings the HUD's marks up to date; without
+    // the plan view, only while a cell is pointed at or a block chosen.
     void Update();
 
   private:

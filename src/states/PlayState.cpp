@@ -13,6 +13,7 @@
 #include "states/DeadBlockWarning.h"
 #include "states/PlanPointer.h"
 #include "states/PlayHelp.h"
+#include "states/ViewPointer.h"
 #include "world/view/HUD.h"
 #include "world/play/HintSearch.h"
 #include "world/map/Map.h"
@@ -59,7 +60,7 @@ namespace Vellmarch
   PlayState::PlayState(StateManager* stateManager, StateContext* context, std::uint64_t ticksPerSecond)
     : State(stateManager, context), mHelp(std::make_unique<PlayHelp>(context)),
       mWarning(std::make_unique<DeadBlockWarning>(context)), mPointer(std::make_unique<PlanPointer>()),
-      mWalk(std::make_unique<PointedWalk>()), mTicksPerSecond(ticksPerSecond)
+      mViewPointer(std::make_unique<ViewPointer>(context)), mWalk(std::make_unique<PointedWalk>()), mTicksPerSecond(ticksPerSecond)
   {
     ClearActions();
     mMapManager = std::make_unique<MapManager>();
@@ -192,6 +193,7 @@ namespace Vellmarch
     mHelp->StartMap(*mMap, *mHUD);
     mWarning->StartMap(*mMap, *mHUD);
     mPointer->StartMap(*mMap, *mHUD, *mHelp);
+    mViewPointer->StartMap(*mMap, *mHUD, *mPointer);
     mMapCompleted = false;
   }
 
@@ -319,6 +321,11 @@ namespace Vellmarch
       mGameCompleted = true;
   }
 
+  bool PlayState::WantsPointer() const
+  {
+    return IsPlanShown() || mViewPointer->IsMouseInUse();
+  }
+
   bool PlayState::IsPlanShown() const
   {
     return mHUD && mHUD->IsPlanShown();
@@ -384,6 +391,8 @@ namespace Vellmarch
   void PlayState::HandlePress(const SDL_Event& event)
   {
     const bool key = event.type == SDL_EVENT_KEY_DOWN;
+    if (mViewPointer->KeysUsed())
+      mStateManager->ShowPointerForTop();
     // Any press stops a pointed way after the step under way, and does nothing else.
     if (mWalk->IsWalking())
     {
@@ -475,22 +484,26 @@ namespace Vellmarch
 
   void PlayState::HandleMouse(const SDL_Event& event)
   {
-    if (event.type == SDL_EVENT_MOUSE_BUTTON_DOWN && mWalk->IsWalking())
+    const bool motion = event.type == SDL_EVENT_MOUSE_MOTION;
+    const glm::vec2 pixel = motion ? glm::vec2(event.motion.x, event.motion.y) : glm::vec2(event.button.x, event.button.y);
+    if (mViewPointer->MouseMoved(pixel))
+      mStateManager->ShowPointerForTop();
+    if (!motion && mWalk->IsWalking())
     {
       mWalk->Stop();
       return;
     }
-    if (!IsPlanShown())
-      return;
-    if (event.type == SDL_EVENT_MOUSE_MOTION)
+    if (motion)
     {
-      mPointer->PointAt({event.motion.x, event.motion.y});
+      // In the view the pointed cell follows the pointer at each update, as the view moves.
+      if (IsPlanShown())
+        mPointer->PointAt(pixel);
       return;
     }
     if (event.button.button == SDL_BUTTON_RIGHT)
       mPointer->DropChoice();
     else if (event.button.button == SDL_BUTTON_LEFT)
-      Walk(mPointer->Click({event.button.x, event.button.y}));
+      ClickCell(IsPlanShown() ? mPointer->CellAt(pixel) : mViewPointer->CellAt(pixel));
   }
 
   void PlayState::HandleStick(const SDL_Event& event)
@@ -570,7 +583,7 @@ namespace Vellmarch
     return mHelp->IsHintedBlock(cell);
   }
 
-  void PlayState::ClickCell(glm::ivec2 cell)
+  void PlayState::ClickCell(std::optional<glm::ivec2> cell)
   {
     Walk(mPointer->ClickCell(cell));
   }
@@ -674,6 +687,7 @@ namespace Vellmarch
       ContinueMoving(delta);
     mHelp->Update();
     mWarning->Update();
+    mViewPointer->Update();
     mPointer->Update();
     // A restart asked in the update that completes the map comes too late to undo it.
     if (restart && mMap->MapCompleted())
@@ -722,6 +736,7 @@ namespace Vellmarch
     const Program& mapProgram = mMap->GetProgram();
     PrepareSurfaceProgram(mapProgram);
     mMap->Render(mapProgram);
+    mViewPointer->Render();
     mHUD->RenderUI(mStateManager);
     mHelp->AfterFrame();
   }

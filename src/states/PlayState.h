@@ -37,6 +37,7 @@ namespace Vellmarch
   class PointedWalk;
   struct PointedWay;
   class Program;
+  class ViewPointer;
 
   class PlayState : public State
   {
@@ -55,8 +56,9 @@ namespace Vellmarch
     // the level turns into its identity's orientation) and "FormerKey" (the key its bests
     // had before levels were named by their identity).
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
-    // The pointer shows while the plan view does: it points at cells there and on the minimap.
-    bool WantsPointer() const override { return IsPlanShown(); }
+    // The pointer shows while the plan view does, and in the view from when the mouse moves
+    // until a key or button is pressed.
+    bool WantsPointer() const override;
 
     void LoadMap(const unsigned long long& elapsed, unsigned mapID);
     void ResetMap(const std::string& playerName, const unsigned long long& elapsed, unsigned mapID);
@@ -85,8 +87,8 @@ namespace Vellmarch
     // Whether the cell is the hinted block's while the hint's marks show: a click there
     // carries the hint out.
     bool BearsHintMark(glm::ivec2 cell) const;
-    // A click on a cell of the level, as the plan view and the minimap take one.
-    void ClickCell(glm::ivec2 cell);
+    // A click on a cell of the plan view, the minimap or the view; none for a click off them.
+    void ClickCell(std::optional<glm::ivec2> cell);
     // Pointing at the plan and the way being walked after it.
     const PlanPointer& GetPlanPointer() const { return *mPointer; }
     bool IsWalkingPointedWay() const;
@@ -137,7 +139,7 @@ namespace Vellmarch
     void HandleShortcut(PlayShortcut shortcut);
     // In the plan view: the cursor keys, the D-pad and the go key and button; true when taken.
     bool HandlePlanPress(const SDL_Event& event);
-    // The mouse: pointing and clicking at the plan view and the minimap.
+    // The mouse: pointing and clicking at the plan view, the minimap and the view.
     void HandleMouse(const SDL_Event& event);
     // The left stick moves the plan view's cursor a cell each time it is pushed out.
     void HandleStick(const SDL_Event& event);
@@ -163,6 +165,7 @@ namespace Vellmarch
     // The warning after a push that leaves a block unable to reach a goal.
     std::unique_ptr<DeadBlockWarning> mWarning;
     std::unique_ptr<PlanPointer> mPointer;
+    std::unique_ptr<ViewPointer> mViewPointer;
     std::unique_ptr<PointedWalk> mWalk;
     // The map walks at the pointed ways' pace.
     bool mPointedPace = false;

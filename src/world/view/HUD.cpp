@@ -255,6 +255,21 @@ namespace Vellmarch
                    PlanViewLargestCell * symbol * scale, mPlan->SymbolSize(), PlayerCell());
   }
 
+  bool HUD::IsOverPanel(glm::vec2 pixel) const
+  {
+    const float scale = static_cast<float>(CalculateScaleFactor());
+    const auto width = static_cast<float>(mContext->framework->mWindowWidth);
+    const auto height = static_cast<float>(mContext->framework->mWindowHeight);
+    glm::vec2 right;
+    ScaledTextureSize(static_cast<float>(mRightTexture->mWidth), static_cast<float>(mRightTexture->mHeight), right.x,
+                      right.y, scale);
+    glm::vec2 left;
+    ScaledTextureSize(static_cast<float>(mLeftTexture->mWidth), static_cast<float>(mLeftTexture->mHeight), left.x,
+                      left.y, scale);
+    // As RenderUI places them: the right one in the top right corner, the left one in the bottom left.
+    return (pixel.x >= width - right.x && pixel.y < right.y) || (pixel.x < left.x && pixel.y >= height - left.y);
+  }
+
   void HUD::RenderMinimap(float)
   {
     const unsigned before = mDrawCalls;

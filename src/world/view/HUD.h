@@ -118,6 +118,8 @@ namespace Vellmarch
     // Where the minimap and the plan view put their cells in the present window.
     PlanLayout MinimapLayout() const;
     PlanLayout PlanViewLayout() const;
+    // Whether a window position lies on one of the two panels, which hide the view there.
+    bool IsOverPanel(glm::vec2 pixel) const;
     // Draw calls of the minimap and of the plan view in the last frame.
     unsigned MinimapDrawCalls() const { return mMinimapDrawCalls; }
     unsigned PlanViewDrawCalls() const { return mPlanViewDrawCalls; }
