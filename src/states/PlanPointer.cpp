@@ -64,7 +64,9 @@ namespace Vellmarch
   {
     if (!mMap)
       return;
-    glm::ivec2 cell = mPointed.value_or(PlayerCellOf(*mMap)) + (mPointed ? step : glm::ivec2(0));
+    // The keys move the cursor as the plan view lies on the screen, turned or not.
+    const glm::ivec2 planStep = mHUD ? mHUD->PlanViewLayout().PlanStep(step) : step;
+    glm::ivec2 cell = mPointed.value_or(PlayerCellOf(*mMap)) + (mPointed ? planStep : glm::ivec2(0));
     if (mBoard)
       cell = glm::clamp(cell, glm::ivec2(0), glm::ivec2(mBoard->GetLevelWidth() - 1, mBoard->GetLevelHeight() - 1));
     mPointed = cell;
@@ -228,9 +230,15 @@ namespace Vellmarch
 
   void PlanPointer::Update()
   {
-    // Pointing is done in the plan view; without it no board is read after each step.
-    if (!mHUD || !mHUD->IsPlanShown())
+    if (!mHUD)
       return;
+    // With the plan closed only the minimap is pointed at: while nothing is pointed at or
+    // chosen there, no board is read after each step.
+    if (!mHUD->IsPlanShown() && !mPointed && !mChoice)
+    {
+      mHUD->SetPointing({});
+      return;
+    }
     PointingMarks marks;
     marks.pointed = mPointed;
     if (!Ready())

@@ -1,6 +1,6 @@
-// Pointing at the level in the plan view or on the minimap: the cell under the pointer (or
-// the keys' and pad's cursor) is marked with the way the player would walk there; a click
-// walks it. A click on a block chooses it and marks every cell it can be pushed to; a click
+// Pointing at the level in the plan view or on the minimap (also with the plan closed,
+// whenever the pointer shows): the cell under the pointer (or the keys' and pad's cursor)
+// is marked with the way the player would walk there; a click walks it. A click on a block chooses it and marks every cell it can be pushed to; a click
 // on one of those pushes it there by the fewest pushes, then the fewest moves. What cannot
 // be done is said on the message line.
 #pragma once
@@ -48,7 +48,8 @@ namespace Vellmarch
     std::optional<glm::ivec2> CellAt(glm::vec2 pixel) const;
     // The pointer moved: the cell under it is pointed at (none off the plan).
     void PointAt(glm::vec2 pixel);
-    // The cursor of the keys and the pad, one cell a press; it starts at the player.
+    // The cursor of the keys and the pad, one cell a press, the step as on the screen (the
+    // plan view may be turned); it starts at the player.
     void MoveCursor(glm::ivec2 step);
     // A click at a window position, or the go key on the pointed cell: a way to walk, or
     // none when the click chose a block, dropped it or cannot be done.

@@ -473,7 +473,8 @@ namespace Vellmarch
       mWalk->Stop();
       return;
     }
-    if (!IsPlanShown())
+    // The minimap is pointed at whenever the pointer shows, the plan view while it is open.
+    if (!WantsPointer())
       return;
     if (event.type == SDL_EVENT_MOUSE_MOTION)
     {

@@ -77,6 +77,7 @@ namespace Vellmarch
     HintSearch* GetHintSearch() const;
     // Pointing at the plan and the way being walked after it.
     const PlanPointer& GetPlanPointer() const { return *mPointer; }
+    PlanPointer& GetPlanPointer() { return *mPointer; }
     bool IsWalkingPointedWay() const;
     // The key under which the current map keeps its bests and its par: a shipped map's file
     // name, a custom level's content key.
