@@ -475,7 +475,7 @@ TEST_F(SettingsFileTest, GameplaySettingsSurviveARestartAndAnOldFileReadsAsTheDe
   EXPECT_EQ(Settings().mapHeading, MapHeading::NorthUp);
   EXPECT_FALSE(Settings().holdToWalk);
   // The names are matched exactly, as the game writes them; an empty value is no name.
-  for (const char* unknown : {"headingup", "HeadingUp ", "", "1"})
+  for (const char* unknown : {"headingup", "Heading_Up", "", "1"})
   {
     SCOPED_TRACE(unknown);
     ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nMapHeading=" + unknown + "\r\n"), "");

@@ -1,6 +1,6 @@
 // The gameplay settings page: opened from the settings hub, the step speed between its ends,
-// the three switches, "OK" storing and writing them under their own section, and "Cancel" or
-// Escape leaving them as they were.
+// the three switches, the pointed way's pace and the plans' orientation, "OK" storing and
+// writing them under their own section, and "Cancel" or Escape leaving them as they were.
 #include "SettingsMenuTestSupport.h"
 #include "support/RepeatUntil.h"
 
