@@ -1,8 +1,9 @@
 // Pointing at the level in the plan view or on the minimap (also with the plan closed,
 // whenever the pointer shows): the cell under the pointer (or the keys' and pad's cursor)
-// is marked with the way the player would walk there; a click walks it. A click on a block chooses it and marks every cell it can be pushed to; a click
-// on one of those pushes it there by the fewest pushes, then the fewest moves. What cannot
-// be done is said on the message line.
+// is marked with the way the player would walk there; a click walks it. A click on a block
+// chooses it and marks every cell it can be pushed to; a click on one of those pushes it
+// there by the fewest pushes, then the fewest moves. What cannot be done is said on the
+// message line.
 #pragma once
 
 #include "world/play/StepRecord.h"

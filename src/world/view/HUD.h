@@ -1,7 +1,7 @@
 // The overlay drawn over the map while playing: a panel with the map's number, the
 // player's name and the moves and pushes of this map, a minimap of the whole map, the frame
 // rate when the player asked for it, and, on request, the plan view: the whole level from
-// above, large over the darkened view.
+// above, large over the darkened view. Both plans keep north up or turn with the player.
 #pragma once
 
 #include "render/Mesh.h"
