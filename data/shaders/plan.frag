@@ -12,19 +12,33 @@ const float EdgeNudge = 1.0 / 128.0;
 
 uniform sampler2D plan;
 uniform vec4 bounds; // the texels shown: left and top (included), right and bottom, rows from the top
+uniform int turns;   // quarter turns anticlockwise from the plan to the screen; texels above are turned
 uniform vec4 ground; // straight alpha; no alpha leaves the plan alone
 
 in vec2 planTexel;
 
 out vec4 fragmentColor;
 
+// A texel of the turned plan as the plan's own, both counted from the top-left.
+ivec2 Unturned(ivec2 turned, ivec2 size)
+{
+    if (turns == 1)
+        return ivec2(size.x - 1 - turned.y, turned.x);
+    if (turns == 2)
+        return size - 1 - turned;
+    if (turns == 3)
+        return ivec2(turned.y, size.y - 1 - turned.x);
+    return turned;
+}
+
 void main()
 {
     vec2 texel = floor(planTexel - EdgeNudge);
     bool inside = all(greaterThanEqual(texel, bounds.xy)) && all(lessThan(texel, bounds.zw));
-    // Rows of the texture run from the plan's bottom, as pictures are stored.
     ivec2 size = textureSize(plan, 0);
-    ivec2 fetched = clamp(ivec2(int(texel.x), size.y - 1 - int(texel.y)), ivec2(0), size - 1);
+    ivec2 own = Unturned(ivec2(texel), size);
+    // Rows of the texture run from the plan's bottom, as pictures are stored.
+    ivec2 fetched = clamp(ivec2(own.x, size.y - 1 - own.y), ivec2(0), size - 1);
     vec4 planColor = texelFetch(plan, fetched, 0) * float(inside);
     float alpha = planColor.a + ground.a * (1.0 - planColor.a);
     vec3 premultiplied = planColor.rgb * planColor.a + ground.rgb * ground.a * (1.0 - planColor.a);

@@ -313,6 +313,9 @@ namespace Vellmarch
       const std::optional<SettingValue> pointed = gameplay.String("PointedWalk");
       settings.pointedWalkSpeed =
         PointedWalkSpeedNamed(pointed ? std::get<std::string>(*pointed) : "").value_or(defaults.pointedWalkSpeed);
+      const std::optional<SettingValue> heading = gameplay.String("MapHeading");
+      settings.mapHeading =
+        MapHeadingNamed(heading ? std::get<std::string>(*heading) : "").value_or(defaults.mapHeading);
     }
     catch (const std::exception& error)
     {
@@ -346,6 +349,7 @@ namespace Vellmarch
       ini.SetValue("Gameplay", "RememberPress", BoolText(settings.rememberPress), false);
       ini.SetValue("Gameplay", "DeadBlockWarning", BoolText(settings.deadBlockWarning), false);
       ini.SetValue("Gameplay", "PointedWalk", PointedWalkSpeedName(settings.pointedWalkSpeed), false);
+      ini.SetValue("Gameplay", "MapHeading", MapHeadingName(settings.mapHeading), false);
 
       return ReplaceIniFile(ini, mSettingsFile.string());
     }

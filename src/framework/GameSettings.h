@@ -85,6 +85,30 @@ namespace Vellmarch
     return StepPace(stepSpeed);
   }
 
+  // Which way the minimap and the plan view keep upwards: north, or the player's facing.
+  enum class MapHeading : std::uint8_t
+  {
+    NorthUp = 0,
+    HeadingUp = 1
+  };
+
+  // The choices in order, and their names in "config.ini" (also their text ids).
+  inline constexpr std::array<MapHeading, 2> MapHeadings{MapHeading::NorthUp, MapHeading::HeadingUp};
+  inline constexpr std::array<const char*, 2> MapHeadingNames{"NorthUp", "HeadingUp"};
+
+  inline const char* MapHeadingName(MapHeading heading)
+  {
+    return MapHeadingNames.at(static_cast<std::size_t>(heading));
+  }
+
+  inline std::optional<MapHeading> MapHeadingNamed(const std::string& name)
+  {
+    for (std::size_t index = 0; index < MapHeadings.size(); ++index)
+      if (name == MapHeadingNames[index])
+        return MapHeadings[index];
+    return std::nullopt;
+  }
+
   struct GameSettings
   {
     std::string languageID;
@@ -110,5 +134,6 @@ namespace Vellmarch
     // Gameplay: the HUD warns when a push leaves a block that can never reach a goal.
     bool deadBlockWarning = true;
     PointedWalkSpeed pointedWalkSpeed = PointedWalkSpeed::AtStepSpeed;
+    MapHeading mapHeading = MapHeading::NorthUp;
   };
 }

@@ -60,6 +60,7 @@ namespace Vellmarch
     mEditedRememberPress = settings.rememberPress;
     mEditedDeadBlockWarning = settings.deadBlockWarning;
     mEditedPointedWalkSpeed = settings.pointedWalkSpeed;
+    mEditedMapHeading = settings.mapHeading;
   }
 
   GameplaySettingsState::~GameplaySettingsState() = default;
@@ -86,6 +87,9 @@ namespace Vellmarch
     case Item::PointedWalk:
       ChangePointedWalkSpeed(ChangeStep(event));
       break;
+    case Item::MapHeading:
+      ChangeMapHeading(ChangeStep(event));
+      break;
     case Item::HoldToWalk:
     case Item::RememberPress:
     case Item::DeadBlockWarning:
@@ -107,6 +111,19 @@ namespace Vellmarch
       MenuSound::Play(mContext, MenuSound::Selected);
       RequestStateRemoval();
       break;
+    }
+  }
+
+  std::string GameplaySettingsState::ChoiceTextID(Item item) const
+  {
+    switch (item)
+    {
+    case Item::PointedWalk:
+      return std::string("Pointed") + PointedWalkSpeedName(mEditedPointedWalkSpeed);
+    case Item::MapHeading:
+      return MapHeadingName(mEditedMapHeading);
+    default:
+      return StepSpeedName(mEditedStepSpeed);
     }
   }
 
@@ -141,6 +158,15 @@ namespace Vellmarch
     MenuSound::Play(mContext, MenuSound::Select);
   }
 
+  void GameplaySettingsState::ChangeMapHeading(int step)
+  {
+    const int index = static_cast<int>(mEditedMapHeading) + step;
+    if (step == 0 || index < 0 || index >= static_cast<int>(MapHeadings.size()))
+      return;
+    mEditedMapHeading = MapHeadings[static_cast<std::size_t>(index)];
+    MenuSound::Play(mContext, MenuSound::Select);
+  }
+
   void GameplaySettingsState::Confirm()
   {
     MenuSound::Play(mContext, MenuSound::Selected);
@@ -150,6 +176,7 @@ namespace Vellmarch
     settings.rememberPress = mEditedRememberPress;
     settings.deadBlockWarning = mEditedDeadBlockWarning;
     settings.pointedWalkSpeed = mEditedPointedWalkSpeed;
+    settings.mapHeading = mEditedMapHeading;
     mContext->framework->SaveGameSettings(StateManager::mPlayerActions);
     RequestStateRemoval();
   }
@@ -163,8 +190,8 @@ namespace Vellmarch
     const float lineHeight = frame.lineHeight;
     const SettingsRows::Painter& painter = frame.painter;
 
-    // Five rows and the button line below a blank one, centred in the window.
-    float y = std::floor((height - 7.0f * lineHeight) * 0.5f);
+    // Six rows and the button line below a blank one, centred in the window.
+    float y = std::floor((height - 8.0f * lineHeight) * 0.5f);
     RenderTitle(frame, Section, y - static_cast<float>(font.GetTextHeight("\n")));
 
     const float textOffset = Utils::ScaleSize(7.0f, height);
@@ -183,13 +210,11 @@ namespace Vellmarch
       {
       case Item::StepSpeed:
       case Item::PointedWalk:
+      case Item::MapHeading:
         SettingsRows::RenderLabel(painter, Columns, label, color, textY);
         SettingsRows::RenderSelection(painter, Columns, *mArrowsTexture,
-                                      static_cast<Item>(position) == Item::StepSpeed
-                                        ? texts.GetString(Section, StepSpeedName(mEditedStepSpeed))
-                                        : texts.GetString(Section, std::string("Pointed") +
-                                                                     PointedWalkSpeedName(mEditedPointedWalkSpeed)),
-                                      color, pictureY, textY);
+                                      texts.GetString(Section, ChoiceTextID(static_cast<Item>(position))), color,
+                                      pictureY, textY);
         SettingsRows::PointRow(mPointer, painter, Columns, position, textY, pictureY, mArrowsTexture);
         y += lineHeight;
         break;

@@ -1,8 +1,9 @@
 // The gameplay settings: how fast a step or a turn runs (Normal 2/3 s, Fast 1/3 s, Very
 // fast 1/6 s), whether holding a movement key keeps walking, whether a movement press
 // during a step is carried out when it ends, whether the HUD warns of a block that can
-// no longer reach a goal, and how fast a way pointed at in the plan is walked. "OK" stores and writes them; they reach a game
-// in play as soon as it goes on.
+// no longer reach a goal, how fast a way pointed at in the plan is walked, and whether the
+// minimap and the plan view keep north or the player's facing up. "OK" stores and writes
+// them; they reach a game in play as soon as it goes on.
 #pragma once
 
 #include "framework/GameSettings.h"
@@ -20,7 +21,7 @@ namespace Vellmarch
   public:
     static const std::string MenuFile;
 
-    // Throws when the menu file cannot be read or lacks one of the seven widgets.
+    // Throws when the menu file cannot be read or lacks one of the eight widgets.
     GameplaySettingsState(StateManager* stateManager, StateContext* context);
     ~GameplaySettingsState() override;
 
@@ -32,6 +33,7 @@ namespace Vellmarch
     bool GetEditedRememberPress() const { return mEditedRememberPress; }
     bool GetEditedDeadBlockWarning() const { return mEditedDeadBlockWarning; }
     PointedWalkSpeed GetEditedPointedWalkSpeed() const { return mEditedPointedWalkSpeed; }
+    MapHeading GetEditedMapHeading() const { return mEditedMapHeading; }
 
   private:
     // The widgets, by their position in the menu file.
@@ -42,15 +44,19 @@ namespace Vellmarch
       RememberPress = 2,
       DeadBlockWarning = 3,
       PointedWalk = 4,
-      OK = 5,
-      Cancel = 6
+      MapHeading = 5,
+      OK = 6,
+      Cancel = 7
     };
-    static constexpr int NumberOfItems = 7;
+    static constexpr int NumberOfItems = 8;
 
     void HandleItem(Item item, const SDL_Event& event);
     void ChangeStepSpeed(int step);
     void ChangePointedWalkSpeed(int step);
+    void ChangeMapHeading(int step);
     void Confirm();
+    // The text id of the edited choice a selection row shows.
+    std::string ChoiceTextID(Item item) const;
     // The edited value a checkbox row stands for.
     bool& EditedFlag(Item item);
 
@@ -61,5 +67,6 @@ namespace Vellmarch
     bool mEditedRememberPress = false;
     bool mEditedDeadBlockWarning = true;
     PointedWalkSpeed mEditedPointedWalkSpeed = PointedWalkSpeed::AtStepSpeed;
+    MapHeading mEditedMapHeading = MapHeading::NorthUp;
   };
 }

@@ -64,7 +64,9 @@ namespace Vellmarch
   {
     if (!mMap)
       return;
-    glm::ivec2 cell = mPointed.value_or(PlayerCellOf(*mMap)) + (mPointed ? step : glm::ivec2(0));
+    // The keys move the cursor as the plan view lies on the screen, turned or not.
+    const glm::ivec2 planStep = mHUD ? mHUD->PlanViewLayout().PlanStep(step) : step;
+    glm::ivec2 cell = mPointed.value_or(PlayerCellOf(*mMap)) + (mPointed ? planStep : glm::ivec2(0));
     if (mBoard)
       cell = glm::clamp(cell, glm::ivec2(0), glm::ivec2(mBoard->GetLevelWidth() - 1, mBoard->GetLevelHeight() - 1));
     mPointed = cell;

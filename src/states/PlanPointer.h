@@ -1,10 +1,9 @@
-// Pointing at the level in the plan view, on the minimap or in the first-person view: the
-// cell under the pointer (or the keys' and pad's cursor) is marked with the way the player
-// would walk there; a click
-// walks it. A click on a block chooses it and marks every cell it can be pushed to; a click
-// on one of those pushes it there by the fewest pushes, then the fewest moves. What cannot
-// be done is said on the message line. A click on the hint's marked block makes the hinted
-// push.
+// Pointing at the level in the plan view, on the minimap (also with the plan closed) or in
+// the first-person view: the cell under the pointer (or the keys' and pad's cursor) is marked
+// with the way the player would walk there; a click walks it. A click on a block chooses it
+// and marks every cell it can be pushed to; a click on one of those pushes it there by the
+// fewest pushes, then the fewest moves. What cannot be done is said on the message line. A
+// click on the hint's marked block makes the hinted push.
 #pragma once
 
 #include "world/play/StepRecord.h"
@@ -52,7 +51,8 @@ namespace Vellmarch
     void PointAt(glm::vec2 pixel);
     // The cell pointed at found another way (in the first-person view); none points at nothing.
     void PointAtCell(std::optional<glm::ivec2> cell);
-    // The cursor of the keys and the pad, one cell a press; it starts at the player.
+    // The cursor of the keys and the pad, one cell a press, the step as on the screen (the
+    // plan view may be turned); it starts at the player.
     void MoveCursor(glm::ivec2 step);
     // A click on a cell (none: off the level, which drops the choice), or the go key on the
     // pointed cell: a way to walk, or none when the click chose a block, dropped it or cannot

@@ -91,6 +91,7 @@ namespace Vellmarch
     void ClickCell(std::optional<glm::ivec2> cell);
     // Pointing at the plan and the way being walked after it.
     const PlanPointer& GetPlanPointer() const { return *mPointer; }
+    PlanPointer& GetPlanPointer() { return *mPointer; }
     bool IsWalkingPointedWay() const;
     // The key under which the current map keeps its bests and its par: a shipped map's file
     // name, a custom level's content key.

@@ -389,7 +389,7 @@ def expect_default_config(work):
     config = read_config(work)
     check(set(config) == {"Audio", "Controls", "Video", "Gameplay"}, "config.ini sections: %s" % sorted(config))
     check(config["Gameplay"] == {"StepSpeed": "Normal", "HoldToWalk": "false", "RememberPress": "false",
-                                  "DeadBlockWarning": "true", "PointedWalk": "AtStepSpeed"},
+                                  "DeadBlockWarning": "true", "PointedWalk": "AtStepSpeed", "MapHeading": "NorthUp"},
           "config.ini gameplay: %s" % config["Gameplay"])
     check(config["Audio"].get("LanguageID") == "english", "config.ini language: %s" % config["Audio"])
     check(config["Video"].get("Width") == "1280" and config["Video"].get("Height") == "768",
@@ -608,6 +608,7 @@ def held_keys(screen, game, data, work):
         run.screenshot("gameplay-settings")
         run.press("Down")
         run.press("Return")  # hold to walk on
+        run.press("Down")
         run.press("Down")
         run.press("Down")
         run.press("Down")

@@ -219,7 +219,7 @@ TEST_F(SettingsFileTest, SavedFileHasTheGamesExactLayoutAndLoadsBack)
             "[Video]\r\nWidth=1280\r\nHeight=768\r\nRefreshRate=60\r\nFOV=60\r\nWindowedMode=false\r\n"
             "VSync=false\r\nShowFPS=false\r\n"
             "[Gameplay]\r\nStepSpeed=Normal\r\nHoldToWalk=false\r\nRememberPress=false\r\nDeadBlockWarning=true\r\n"
-            "PointedWalk=AtStepSpeed");
+            "PointedWalk=AtStepSpeed\r\nMapHeading=NorthUp");
 
   Utils::PlayerActionMap reloaded = SevenActions();
   Framework again;
@@ -423,6 +423,20 @@ TEST_F(SettingsFileTest, GameplaySettingsSurviveARestartAndAnOldFileReadsAsTheDe
   EXPECT_FALSE(Settings().holdToWalk);
   EXPECT_FALSE(Settings().rememberPress);
   EXPECT_EQ(Settings().pointedWalkSpeed, PointedWalkSpeed::AtStepSpeed);
+  EXPECT_EQ(Settings().mapHeading, MapHeading::NorthUp);
+
+  for (const MapHeading heading : MapHeadings)
+  {
+    SCOPED_TRACE(MapHeadingName(heading));
+    framework.mGameSettings->mapHeading = heading;
+    Save(true);
+    EXPECT_NE(ReadFile(folder.Path() / "config.ini").find(std::string("\r\nMapHeading=") + MapHeadingName(heading)),
+              std::string::npos);
+    Framework again;
+    Utils::PlayerActionMap reloaded = SevenActions();
+    again.LoadGameSettings(reloaded);
+    EXPECT_EQ(again.mGameSettings->mapHeading, heading);
+  }
 
   for (const PointedWalkSpeed pointed : PointedWalkSpeeds)
   {
@@ -454,10 +468,19 @@ TEST_F(SettingsFileTest, GameplaySettingsSurviveARestartAndAnOldFileReadsAsTheDe
   }
 
   // Words the game does not know fall back to the defaults, as other settings do.
-  ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nStepSpeed=Warp\r\nHoldToWalk=maybe\r\nPointedWalk=Teleport\r\n"), "");
+  ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nStepSpeed=Warp\r\nHoldToWalk=maybe\r\nPointedWalk=Teleport\r\n"
+                 "MapHeading=SouthUp\r\n"), "");
   EXPECT_EQ(Settings().stepSpeed, StepSpeed::Normal);
   EXPECT_EQ(Settings().pointedWalkSpeed, PointedWalkSpeed::AtStepSpeed);
+  EXPECT_EQ(Settings().mapHeading, MapHeading::NorthUp);
   EXPECT_FALSE(Settings().holdToWalk);
+  // The names are matched exactly, as the game writes them; an empty value is no name.
+  for (const char* unknown : {"headingup", "Heading_Up", "", "1"})
+  {
+    SCOPED_TRACE(unknown);
+    ASSERT_EQ(Load(std::string(SevenControls) + "[Gameplay]\r\nMapHeading=" + unknown + "\r\n"), "");
+    EXPECT_EQ(Settings().mapHeading, MapHeading::NorthUp);
+  }
 }
 
 TEST_F(SettingsFileTest, GameplaySwitchesReadEveryCommonWordAndOtherTextTakesTheirDefaults)

@@ -1,6 +1,6 @@
 // The gameplay settings page: opened from the settings hub, the step speed between its ends,
-// the three switches, "OK" storing and writing them under their own section, and "Cancel" or
-// Escape leaving them as they were.
+// the three switches, the pointed way's pace and the plans' orientation, "OK" storing and
+// writing them under their own section, and "Cancel" or Escape leaving them as they were.
 #include "SettingsMenuTestSupport.h"
 #include "support/RepeatUntil.h"
 
@@ -69,6 +69,15 @@ TEST_F(GameplaySettingsTest, TheChoicesAreStoredByOKUnderTheirOwnSection)
   services.KeyDown(SDL_SCANCODE_RIGHT);
   EXPECT_EQ(page->GetEditedPointedWalkSpeed(), PointedWalkSpeed::AtOnce);
 
+  // The plans' orientation: north up by default, the facing up the other and last choice.
+  services.KeyDown(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(page->GetEditedMapHeading(), MapHeading::NorthUp);
+  services.KeyDown(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(page->GetEditedMapHeading(), MapHeading::NorthUp);
+  services.KeyDown(SDL_SCANCODE_RIGHT);
+  services.KeyDown(SDL_SCANCODE_RIGHT);
+  EXPECT_EQ(page->GetEditedMapHeading(), MapHeading::HeadingUp);
+
   services.KeyDown(SDL_SCANCODE_DOWN);
   services.KeyDown(SDL_SCANCODE_RETURN);
   EXPECT_EQ(services.Manager().GetStateCount(), 1u) << "the page is gone";
@@ -77,8 +86,9 @@ TEST_F(GameplaySettingsTest, TheChoicesAreStoredByOKUnderTheirOwnSection)
   EXPECT_TRUE(Settings().rememberPress);
   EXPECT_FALSE(Settings().deadBlockWarning);
   EXPECT_EQ(Settings().pointedWalkSpeed, PointedWalkSpeed::AtOnce);
+  EXPECT_EQ(Settings().mapHeading, MapHeading::HeadingUp);
   EXPECT_NE(ReadSettingsFile().find("[Gameplay]\r\nStepSpeed=VeryFast\r\nHoldToWalk=true\r\nRememberPress=true\r\n"
-                                    "DeadBlockWarning=false\r\nPointedWalk=AtOnce"),
+                                    "DeadBlockWarning=false\r\nPointedWalk=AtOnce\r\nMapHeading=HeadingUp"),
             std::string::npos);
   EXPECT_TRUE(hub->IsVisible()) << "back in the hub";
 }

@@ -226,17 +226,29 @@ namespace Vellmarch
     const glm::vec2 origin(width - 29.5f * cell.x,
                            Utils::ScaleSize(19.0f, static_cast<float>(mContext->framework->mWindowHeight), scale));
     const glm::ivec2 cells = mPlan->SizeInCells();
-    if (cells.x <= MinimapWellColumns && cells.y <= MinimapWellRows)
+    const Rules::Direction up = PlanUp();
+    const glm::ivec2 turned = PlanLayout::TurnedSize(cells, up);
+    if (turned.x <= MinimapWellColumns && turned.y <= MinimapWellRows)
     {
       // The panel was drawn for these: every cell at the symbol's size from the well's corner.
       PlanLayout layout;
-      layout.cells = cells;
+      layout.planCells = cells;
+      layout.up = up;
+      layout.cells = turned;
       layout.origin = origin;
       layout.cellSize = cell.x;
       return layout;
     }
     const glm::vec2 well(static_cast<float>(MinimapWellColumns) * cell.x, static_cast<float>(MinimapWellRows) * cell.y);
-    return FitPlan(cells, origin, well, cell.x / 2.0f, cell.x, mPlan->SymbolSize(), PlayerCell());
+    return FitPlan(cells, origin, well, cell.x / 2.0f, cell.x, mPlan->SymbolSize(), PlayerCell(), up);
+  }
+
+  Rules::Direction HUD::PlanUp() const
+  {
+    if (mContext->framework->mGameSettings->mapHeading == MapHeading::NorthUp)
+      return Rules::Direction::North;
+    // The facing changes as a turn starts: the plans turn with the arrow, in one snap.
+    return Rules::DirectionOfCamera(mMap->GetPlayer()->GetCameraDir());
   }
 
   PlanLayout HUD::PlanViewLayout() const
@@ -244,15 +256,13 @@ namespace Vellmarch
     const float scale = static_cast<float>(CalculateScaleFactor());
     const auto width = static_cast<float>(mContext->framework->mWindowWidth);
     const auto height = static_cast<float>(mContext->framework->mWindowHeight);
-    glm::vec2 panel;
-    ScaledTextureSize(static_cast<float>(mLeftTexture->mWidth), static_cast<float>(mLeftTexture->mHeight), panel.x,
-                      panel.y, scale);
+    const glm::vec2 panel = LeftPanelSize(scale);
     // Clear of the left panel and of the message line above it, so the texts stay readable.
     const float margin = std::floor(std::max(8.0f, height / 24.0f));
     const glm::vec2 box(width - 2.0f * margin, height - 2.0f * margin - 1.5f * panel.y);
     const float symbol = static_cast<float>(mPlan->SymbolSize());
     return FitPlan(mPlan->SizeInCells(), {margin, margin}, glm::max(box, glm::vec2(1.0f)), 1.0f,
-                   PlanViewLargestCell * symbol * scale, mPlan->SymbolSize(), PlayerCell());
+                   PlanViewLargestCell * symbol * scale, mPlan->SymbolSize(), PlayerCell(), PlanUp());
   }
 
   bool HUD::IsOverPanel(glm::vec2 pixel) const
@@ -308,9 +318,9 @@ namespace Vellmarch
       glm::mat4 transform = Placement(cornerOf(player), marker);
       if (turnPlayer)
       {
-        // Turned about the cell's centre to the facing, in quarter turns clockwise from north.
+        // Turned about the cell's centre to the facing as the plan lies on the screen.
         const Rules::Direction facing = Rules::DirectionOfCamera(mMap->GetPlayer()->GetCameraDir());
-        const float angle = glm::half_pi<float>() * static_cast<float>(Rules::IndexOf(facing));
+        const float angle = glm::half_pi<float>() * static_cast<float>(layout.ScreenTurnsOf(facing));
         transform = glm::translate(glm::mat4(1.0f), glm::vec3(cornerOf(player) + marker / 2.0f, 0.0f)) *
                     glm::rotate(glm::mat4(1.0f), angle, glm::vec3(0.0f, 0.0f, 1.0f)) *
                     glm::scale(glm::mat4(1.0f), glm::vec3(marker, 1.0f)) *
@@ -407,6 +417,81 @@ namespace Vellmarch
     return mContext->localizationManager->GetString("PlayHelp", mPlanShown ? "PlanShortcuts" : "Shortcuts");
   }
 
+  std::vector<HUD::KeyLine> HUD::ShortcutLines() const
+  {
+    std::vector<KeyLine> lines;
+    LayOutKeys(lines);
+    return lines;
+  }
+
+  Font& HUD::LayOutKeys(std::vector<KeyLine>& lines) const
+  {
+    const float scale = static_cast<float>(CalculateScaleFactor());
+    const auto width = static_cast<float>(mContext->framework->mWindowWidth);
+    const auto height = static_cast<float>(mContext->framework->mWindowHeight);
+    const float margin = Utils::ScaleSize(4.0f, width, scale);
+    const float room = width - LeftPanelSize(scale).x - 2.0f * margin;
+    const std::string text = ShortcutsText();
+    const auto widthOf = [](Font& font, const std::string& line)
+    { return static_cast<float>(font.GetTextWidth(line)) + 2.0f * std::ceil(static_cast<float>(font.GetLineHeight()) / 6.0f); };
+
+    std::vector<std::string> texts;
+    Font* font = mContext->fontManager->GetFont(2 * BaseFontSize * static_cast<unsigned>(scale)).get();
+    if (widthOf(*font, text) <= room)
+      texts.push_back(text);
+    else
+    {
+      // The entries are set apart by three spaces in every language; a narrow window takes
+      // them on as few lines as fit, each entry whole, the lines as even as they can be.
+      font = mContext->fontManager->GetFont(BaseFontSize * static_cast<unsigned>(scale)).get();
+      const auto fill = [&font, &text, &widthOf](float within)
+      {
+        const std::string gap = "   ";
+        std::vector<std::string> filled;
+        for (std::size_t start = 0;;)
+        {
+          const std::size_t end = text.find(gap, start);
+          const std::string entry = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+          if (!filled.empty() && widthOf(*font, filled.back() + gap + entry) <= within)
+            filled.back() += gap + entry;
+          else
+            filled.push_back(entry);
+          if (end == std::string::npos)
+            return filled;
+          start = end + gap.size();
+        }
+      };
+      const std::size_t count = fill(room).size();
+      float narrow = 0.0f, wide = room;
+      while (wide - narrow > 1.0f)
+      {
+        const float middle = (narrow + wide) / 2.0f;
+        (fill(middle).size() <= count ? wide : narrow) = middle;
+      }
+      texts = fill(wide);
+    }
+
+    // Stacked up from the bottom edge, the last line lowest, one box wide.
+    float widest = 0.0f;
+    for (const std::string& line : texts)
+      widest = std::max(widest, widthOf(*font, line));
+    const float left = std::max(LeftPanelSize(scale).x, width - margin - widest);
+    const glm::vec2 size(widest, static_cast<float>(font->GetLineHeight()) +
+                                   std::ceil(static_cast<float>(font->GetLineHeight()) / 6.0f));
+    lines.assign(texts.size(), {});
+    for (std::size_t index = 0; index < texts.size(); ++index)
+      lines[index] = {texts[index], {left, height - static_cast<float>(texts.size() - index) * size.y}, size};
+    return *font;
+  }
+
+  glm::vec2 HUD::LeftPanelSize(float scale) const
+  {
+    glm::vec2 panel;
+    ScaledTextureSize(static_cast<float>(mLeftTexture->mWidth), static_cast<float>(mLeftTexture->mHeight), panel.x,
+                      panel.y, scale);
+    return panel;
+  }
+
   Font& HUD::ReadableFont(const std::string& text, float scale, float room) const
   {
     // Twice the panels' text size where the line fits, else the panels' own size.
@@ -437,17 +522,19 @@ namespace Vellmarch
   {
     const auto width = static_cast<float>(mContext->framework->mWindowWidth);
     const auto height = static_cast<float>(mContext->framework->mWindowHeight);
-    glm::vec2 panel;
-    ScaledTextureSize(static_cast<float>(mLeftTexture->mWidth), static_cast<float>(mLeftTexture->mHeight), panel.x,
-                      panel.y, scale);
+    const glm::vec2 panel = LeftPanelSize(scale);
     const float margin = Utils::ScaleSize(4.0f, width, scale);
 
     // The keys along the bottom edge, right of the left panel.
-    const std::string shortcuts = ShortcutsText();
-    Font& keysFont = ReadableFont(shortcuts, scale, width - panel.x - 2.0f * margin);
-    const float keysWidth = static_cast<float>(keysFont.GetTextWidth(shortcuts)) +
-                            2.0f * std::ceil(static_cast<float>(keysFont.GetLineHeight()) / 6.0f);
-    RenderReadableLine(shortcuts, keysFont, std::max(panel.x, width - margin - keysWidth), height, HelpColor);
+    std::vector<KeyLine> keys;
+    Font& keysFont = LayOutKeys(keys);
+    const float keysPadding = std::ceil(static_cast<float>(keysFont.GetLineHeight()) / 6.0f);
+    for (const KeyLine& line : keys)
+    {
+      RenderBacking(line.corner, line.size);
+      keysFont.RenderText(line.text, Font::HorizontalAlignment::None, Font::VerticalAlignment::Top,
+                          glm::vec3(line.corner.x + keysPadding, line.corner.y, 0.0f), 0.0f, 0.0f, HelpColor, false);
+    }
 
     float bottom = height - panel.y - margin;
     for (const std::string* line : {&mMessage, &mWarning})

@@ -1,7 +1,7 @@
 // The overlay drawn over the map while playing: a panel with the map's number, the
 // player's name and the moves and pushes of this map, a minimap of the whole map, the frame
 // rate when the player asked for it, and, on request, the plan view: the whole level from
-// above, large over the darkened view.
+// above, large over the darkened view. Both plans keep north up or turn with the player.
 #pragma once
 
 #include "render/Mesh.h"
@@ -93,6 +93,17 @@ namespace Vellmarch
     // Beside the panels: the fixed play keys (or the plan view's) along the bottom edge, a short message above
     // the left panel (none when empty), and the cells a hint marks on the minimap.
     std::string ShortcutsText() const;
+    // One line of the keys as drawn: its text and its backing's corner and size.
+    struct KeyLine
+    {
+      std::string text;
+      glm::vec2 corner{0.0f};
+      glm::vec2 size{0.0f};
+    };
+    // The keys laid out for the present window: one line in the large font where it fits
+    // right of the left panel, else in the panels' size on as many lines as it takes, broken
+    // between entries, the lines one box wide.
+    std::vector<KeyLine> ShortcutLines() const;
     void SetMessage(std::string message) { mMessage = std::move(message); }
     const std::string& GetMessage() const { return mMessage; }
     void SetMarkedCells(std::vector<glm::ivec2> cells) { mMarkedCells = std::move(cells); }
@@ -127,6 +138,9 @@ namespace Vellmarch
   private:
     // The player's cell, as the minimap takes it from the eye's position.
     glm::ivec2 PlayerCell() const;
+    // The way of the level the minimap and the plan view draw upwards: north, or the
+    // player's facing when the player chose plans that turn.
+    Rules::Direction PlanUp() const;
     // Window pixels, y downwards, to clip space.
     glm::mat4 Projection() const;
     void RenderMinimap(float scale);
@@ -145,6 +159,9 @@ namespace Vellmarch
     Font& ReadableFont(const std::string& text, float scale, float room) const;
     // The text on its backing, the backing's bottom left at (left, bottom); answers the top.
     float RenderReadableLine(const std::string& text, Font& font, float left, float bottom, const glm::vec4& color);
+    // Breaks and places the keys' lines; answers the font they are drawn in.
+    Font& LayOutKeys(std::vector<KeyLine>& lines) const;
+    glm::vec2 LeftPanelSize(float scale) const;
     // One textured quad with the transform; texture is an array layer when layer >= 0.
     void DrawQuad(GLuint texture, bool isArray, int layer, const Mesh& mesh, const glm::vec4& color,
                   const glm::mat4& transform, bool useLighting = false);

@@ -28,12 +28,14 @@ namespace Vellmarch
 
     mProgram->Use();
     mProgram->SetUniform("placement", placement);
-    // Texels counted from the plan's top-left, as the layout counts cells.
+    // Texels counted from the turned plan's top-left, as the layout counts cells; the shader
+    // turns them back to the plan's own.
     const auto texels = [&plan](glm::ivec2 first, glm::ivec2 last) {
       return glm::vec4(glm::vec2(first * plan.SymbolSize()), glm::vec2(last * plan.SymbolSize()));
     };
     mProgram->SetUniform("area", texels(layout.firstCell - border, layout.firstCell + layout.cells + border));
     mProgram->SetUniform("bounds", texels(layout.firstCell, layout.firstCell + layout.cells));
+    mProgram->SetUniform("turns", layout.QuarterTurns());
     mProgram->SetUniform("ground", groundColor / 255.0f);
     mProgram->SetUniform("plan", 0);
     glActiveTexture(GL_TEXTURE0);

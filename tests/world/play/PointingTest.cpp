@@ -19,6 +19,7 @@
 #include "world/view/HUD.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace Vellmarch;
 using namespace Vellmarch::Test;
@@ -79,6 +80,92 @@ namespace
   }
 
   INSTANTIATE_TEST_SUITE_P(WindowSizes, PlanClickTest, ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(800, 600)),
+                           [](const auto& size) { return std::to_string(size.param.x) + "x" + std::to_string(size.param.y); });
+
+  class HeadingUpClickTest : public PlanClickTest
+  {
+  protected:
+    HeadingUpClickTest() { services.GetFramework().mGameSettings->mapHeading = MapHeading::HeadingUp; }
+
+    Rules::Direction Facing() { return Rules::DirectionOfCamera(CurrentMap().GetPlayer()->GetCameraDir()); }
+    // The cell the player faces lies a cell above the player's on the screen.
+    void ExpectFacingUp(const PlanLayout& layout)
+    {
+      const Rules::Step ahead = Rules::StepOf(Facing());
+      EXPECT_EQ(layout.up, Facing());
+      EXPECT_EQ(layout.PositionOf(PlayerCell() + glm::ivec2(ahead.dx, ahead.dy)),
+                layout.PositionOf(PlayerCell()) - glm::vec2(0.0f, layout.cellSize));
+    }
+  };
+
+  TEST_P(HeadingUpClickTest, ClicksInTheTurnedPlanAndMinimapLandOnTheCellUnderThePointer)
+  {
+    PlayCustomLevel(Rooms);
+    ShowPlan();
+    // Each walk ends facing another way, so each click meets the plan turned anew.
+    const std::pair<glm::ivec2, glm::vec2> clicks[] = {
+        {{7, 3}, {0.05f, 0.05f}}, {{3, 4}, {0.95f, 0.95f}}, {{1, 3}, {0.95f, 0.05f}}, {{5, 5}, {0.05f, 0.95f}}};
+    std::set<int> facings;
+    for (const auto& [cell, within] : clicks)
+    {
+      SCOPED_TRACE(testing::Message() << "cell " << cell.x << "," << cell.y);
+      ExpectFacingUp(Hud().PlanViewLayout());
+      facings.insert(Rules::IndexOf(Facing()));
+      ClickCell(cell, within);
+      WalkToTheEnd();
+      EXPECT_EQ(PlayerCell(), cell);
+    }
+    EXPECT_GE(facings.size(), 3u) << "the plan was clicked turned three ways";
+
+    // The up key moves the cursor the way the player faces, the right key to its right; the
+    // first press puts it on the player.
+    services.KeyDown(SDL_SCANCODE_ESCAPE);
+    ShowPlan();
+    const Rules::Direction facing = Facing();
+    services.KeyDown(SDL_SCANCODE_UP);
+    services.KeyDown(SDL_SCANCODE_UP);
+    services.KeyDown(SDL_SCANCODE_RIGHT);
+    const Rules::Step ahead = Rules::StepOf(facing);
+    const Rules::Step right = Rules::StepOf(Rules::TurnRight(facing));
+    EXPECT_EQ(Play().GetPlanPointer().GetPointed(),
+              PlayerCell() + glm::ivec2(ahead.dx + right.dx, ahead.dy + right.dy));
+    services.KeyDown(SDL_SCANCODE_ESCAPE);
+
+    // The minimap turns too and takes clicks beside the open plan view.
+    const glm::ivec2 target(7, 1);
+    PlanLayout minimap = Hud().MinimapLayout();
+    ExpectFacingUp(minimap);
+    glm::vec2 pixel = minimap.PositionOf(target) + minimap.cellSize * glm::vec2(0.9f, 0.1f);
+    ShowPlan();
+    ASSERT_FALSE(Hud().PlanViewLayout().CellAt(pixel)) << "the plan view leaves the minimap free here";
+    services.Click(pixel.x, pixel.y);
+    WalkToTheEnd();
+    EXPECT_EQ(PlayerCell(), target);
+
+    // With the plan closed the minimap is pointed at all the same: the way is marked there
+    // and a click asks for the walk to the cell under the pointer.
+    services.KeyDown(SDL_SCANCODE_TAB);
+    ASSERT_FALSE(Play().IsPlanShown());
+    minimap = Hud().MinimapLayout();
+    ExpectFacingUp(minimap);
+    const glm::ivec2 back(1, 3);
+    pixel = minimap.PositionOf(back) + minimap.cellSize * glm::vec2(0.1f, 0.9f);
+    PlanPointer& pointer = Play().GetPlanPointer();
+    EXPECT_EQ(pointer.CellAt(pixel), back);
+    pointer.PointAt(pixel);
+    services.Update();
+    EXPECT_EQ(Hud().GetPointing().pointed, back);
+    EXPECT_EQ(Hud().GetPointing().way.size(), WalkLetters(back).size());
+    const std::optional<PointedWay> way = pointer.ClickCell(pointer.CellAt(pixel));
+    ASSERT_TRUE(way);
+    EXPECT_EQ(way->cells.back(), back);
+    pointer.PointAt(minimap.origin - 1.0f);
+    services.Update();
+    EXPECT_FALSE(Hud().GetPointing().pointed) << "off the minimap the marks go";
+  }
+
+  INSTANTIATE_TEST_SUITE_P(WindowSizes, HeadingUpClickTest,
+                           ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(800, 600)),
                            [](const auto& size) { return std::to_string(size.param.x) + "x" + std::to_string(size.param.y); });
 
   TEST_F(PointingTest, APointedWalkCountsAsTheSameStepsByKeysAndUndoesAndRedoesAsOne)

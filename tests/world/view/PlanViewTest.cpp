@@ -8,11 +8,15 @@
 
 #include "core/StateContext.h"
 #include "framework/Framework.h"
+#include "resources/ResourceManager.h"
+#include "resources/TextureHandle.h"
 #include "states/IngameState.h"
 #include "states/PlayState.h"
+#include "text/LocalizationManager.h"
 #include "world/map/Map.h"
 #include "world/play/Player.h"
 #include "world/view/HUD.h"
+#include "world/rules/Direction.h"
 #include "world/view/PlanLayout.h"
 
 #include <algorithm>
@@ -143,6 +147,110 @@ TEST_F(PlanViewTest, TabShowsWallsAPlacedBlockAndTheArrowAtTwoWindowSizes)
   services.KeyDown(SDL_SCANCODE_TAB);
   services.KeyDown(SDL_SCANCODE_TAB);
   EXPECT_FALSE(Play().IsPlanShown());
+}
+
+TEST_F(PlanViewTest, HeadingUpTurnsTheMinimapAndThePlanViewSoTheFacingPointsUp)
+{
+  services.GetFramework().mGameSettings->mapHeading = MapHeading::HeadingUp;
+  PlayCustomLevel(Room);
+  const glm::ivec2 player(2, 2);
+  // The frame at a point given in cells from the player's cell's top-left corner on the
+  // screen, right and down: where a cell lies around the player is the picture's own truth.
+  const auto around = [this, player](const PlanLayout& layout, glm::vec2 cells)
+  {
+    const glm::vec2 point = layout.PositionOf(player) + cells * layout.cellSize;
+    const int width = services.GetFramework().mWindowWidth;
+    const auto index = (static_cast<std::size_t>(point.y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(point.x)) * 4;
+    return Pixel{mFrame[index], mFrame[index + 1], mFrame[index + 2]};
+  };
+  // Where the block east of the player, the placed block west of it and the wall row north
+  // of it lie on the screen, in cells from the player, for the facing drawn upwards.
+  struct Case
+  {
+    const char* facing;
+    glm::ivec2 cells;
+    glm::vec2 block, placed, wall, floor;
+  };
+  const Case cases[] = {
+      {"east up", {5, 7}, {0.5f, -1.5f}, {0.5f, 1.5f}, {-1.5f, -0.5f}, {-0.5f, -0.5f}},
+      {"south up", {7, 5}, {-1.5f, 0.5f}, {1.5f, 0.5f}, {0.5f, 2.5f}, {0.5f, 1.5f}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.facing);
+    if (&c != cases)
+      Act(Utils::PlayerActionType::TurnRight);
+    Draw();
+    for (const bool plan : {false, true})
+    {
+      SCOPED_TRACE(plan ? "plan view" : "minimap");
+      if (plan != Play().IsPlanShown())
+      {
+        services.KeyDown(SDL_SCANCODE_TAB);
+        Draw();
+      }
+      const PlanLayout layout = plan ? Hud().PlanViewLayout() : Hud().MinimapLayout();
+      EXPECT_EQ(layout.cells, c.cells) << "on its side facing east, upside down facing south";
+      const Pixel block = around(layout, c.block);
+      const Pixel placed = around(layout, c.placed);
+      EXPECT_GT(block.r, block.g) << "the unplaced block ahead of the player";
+      EXPECT_GT(placed.g, placed.r + 40) << "the placed block behind";
+      EXPECT_GT(around(layout, c.wall).Brightness(), around(layout, c.floor).Brightness() + 60) << "north's wall";
+      if (plan)
+      {
+        // The arrow's bright head above the cell's middle, its darker stem below.
+        const Pixel ahead = around(layout, {0.5f, 0.2f});
+        const Pixel behind = around(layout, {0.5f, 0.8f});
+        EXPECT_GT(ahead.r, 150);
+        EXPECT_GT(ahead.g, behind.g + 40) << "head and stem";
+        EXPECT_TRUE(SaveScreenshot(std::string("plan_view_heading_") + (&c == cases ? "east" : "south")));
+      }
+    }
+    services.KeyDown(SDL_SCANCODE_TAB);
+  }
+}
+
+TEST_F(PlanViewTest, TheKeysFitBesideTheLeftPanelInEveryLanguageAtBothWindowSizes)
+{
+  PlayCustomLevel(Room);
+  LocalizationManager& texts = *services.Context().localizationManager;
+  const TextureHandle& left =
+    *services.Context().resourceManager->GetResource<TextureHandle>(ResourceType::Texture, "HUDLeft");
+  for (const glm::ivec2 window : {glm::ivec2(800, 600), glm::ivec2(1280, 720)})
+  {
+    services.GetFramework().ApplyVideoChanges(false, true, 90, window.x, window.y, 60, SDL_DisplayMode{});
+    glm::vec2 panel;
+    Hud().ScaledTextureSize(static_cast<float>(left.mWidth), static_cast<float>(left.mHeight), panel.x, panel.y,
+                            static_cast<float>(Hud().CalculateScaleFactor()));
+    for (const char* language : {"english", "german", "french", "italian", "spanish"})
+    {
+      texts.SetLanguageID(language);
+      for (const bool plan : {false, true})
+      {
+        SCOPED_TRACE(testing::Message() << window.x << "x" << window.y << " " << language << (plan ? " plan" : ""));
+        if (plan != Play().IsPlanShown())
+          services.KeyDown(SDL_SCANCODE_TAB);
+        const std::vector<HUD::KeyLine> lines = Hud().ShortcutLines();
+        ASSERT_FALSE(lines.empty());
+        std::string joined;
+        for (const HUD::KeyLine& line : lines)
+        {
+          EXPECT_GE(line.corner.x, panel.x) << line.text;
+          EXPECT_LE(line.corner.x + line.size.x, static_cast<float>(window.x)) << line.text;
+          joined += (joined.empty() ? "" : "   ") + line.text;
+        }
+        EXPECT_EQ(joined, Hud().ShortcutsText()) << "every entry, in order";
+        EXPECT_EQ(lines.back().corner.y + lines.back().size.y, static_cast<float>(window.y)) << "on the bottom edge";
+        EXPECT_GE(lines.front().corner.y, static_cast<float>(window.y) - panel.y)
+          << "beside the panel, clear of the message line above it";
+      }
+    }
+    texts.SetLanguageID("english");
+    EXPECT_TRUE(SaveScreenshot("plan_view_keys_" + std::to_string(window.x)));
+    services.KeyDown(SDL_SCANCODE_TAB);
+    EXPECT_TRUE(SaveScreenshot("play_keys_" + std::to_string(window.x)));
+  }
 }
 
 TEST_F(PlanViewTest, TheGroundDarkensTheViewOneCellAroundThePlanAndNoFurther)
@@ -277,6 +385,54 @@ TEST(PlanLayoutTest, WholePixelsTheWholePlanWhereItFitsAndAScrolledPartWhereNot)
     EXPECT_EQ(layout.origin, glm::floor(glm::vec2(10, 20) + (c.box - shown) / 2.0f)) << "centred";
     EXPECT_TRUE(layout.Shows(glm::clamp(c.focus, glm::ivec2(0), c.plan - 1)));
   }
+}
+
+TEST(PlanLayoutTest, ATurnedPlanPutsTheUpwardWayUpAndFindsEveryCellUnderItsPixels)
+{
+  for (const Rules::Direction up : Rules::kClockwise)
+    for (const glm::vec2 box : {glm::vec2(400, 300), glm::vec2(24, 16)})
+    {
+      SCOPED_TRACE(testing::Message() << Rules::NameOf(up) << " up in " << box.x << "x" << box.y);
+      // A 9 x 4 plan: whole in the large box, a scrolled part at 4 pixels a cell in the small one.
+      const glm::ivec2 plan(9, 4);
+      const glm::ivec2 focus(7, 1);
+      const PlanLayout layout = FitPlan(plan, {10, 20}, box, 4, 32, 8, focus, up);
+      EXPECT_EQ(layout.up, up);
+      const glm::ivec2 turned = Rules::IndexOf(up) % 2 == 0 ? plan : glm::ivec2(plan.y, plan.x);
+      EXPECT_EQ(layout.cells, glm::min(turned, glm::ivec2(box / layout.cellSize)));
+      EXPECT_TRUE(layout.Shows(focus));
+
+      // The cell a step the upward way from the focus lies a cell higher on the screen, the
+      // one clockwise from it a cell to the right.
+      const Rules::Step ahead = Rules::StepOf(up);
+      const Rules::Step right = Rules::StepOf(Rules::TurnRight(up));
+      EXPECT_EQ(layout.PositionOf(focus + glm::ivec2(ahead.dx, ahead.dy)),
+                layout.PositionOf(focus) - glm::vec2(0.0f, layout.cellSize));
+      EXPECT_EQ(layout.PositionOf(focus + glm::ivec2(right.dx, right.dy)),
+                layout.PositionOf(focus) + glm::vec2(layout.cellSize, 0.0f));
+      EXPECT_EQ(layout.PlanStep({0, -1}), glm::ivec2(ahead.dx, ahead.dy)) << "the up key goes the upward way";
+      EXPECT_EQ(layout.PlanStep({1, 0}), glm::ivec2(right.dx, right.dy));
+      EXPECT_EQ(layout.ScreenTurnsOf(up), 0);
+      EXPECT_EQ(layout.ScreenTurnsOf(Rules::TurnLeft(up)), 3);
+
+      // Every cell shown is found under its own pixels up to its edges, and none past the plan.
+      int shown = 0;
+      for (int y = -1; y <= plan.y; ++y)
+        for (int x = -1; x <= plan.x; ++x)
+        {
+          const glm::ivec2 cell(x, y);
+          if (!layout.Shows(cell))
+            continue;
+          ++shown;
+          const glm::vec2 corner = layout.PositionOf(cell);
+          for (const glm::vec2 within : {glm::vec2(0.01f), glm::vec2(0.99f), glm::vec2(0.01f, 0.99f)})
+            EXPECT_EQ(layout.CellAt(corner + within * layout.cellSize), cell) << x << "," << y;
+        }
+      EXPECT_EQ(shown, layout.cells.x * layout.cells.y);
+      const glm::vec2 far = layout.origin + glm::vec2(layout.cells) * layout.cellSize;
+      EXPECT_FALSE(layout.CellAt(far + 0.5f));
+      EXPECT_FALSE(layout.CellAt(layout.origin - 0.5f));
+    }
 }
 
 TEST_F(PlanViewTest, AShippedMapKeepsItsMinimapInThePanelsWellAndShowsInThePlanView)
