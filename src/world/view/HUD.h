@@ -93,6 +93,8 @@ namespace Vellmarch
     // Beside the panels: the fixed play keys (or the plan view's) along the bottom edge, a short message above
     // the left panel (none when empty), and the cells a hint marks on the minimap.
     std::string ShortcutsText() const;
+    // While a solution is watched, its line takes the keys' place along the bottom edge.
+    void SetReplayLine(std::string line) { mReplayLine = std::move(line); }
     void SetMessage(std::string message) { mMessage = std::move(message); }
     const std::string& GetMessage() const { return mMessage; }
     void SetMarkedCells(std::vector<glm::ivec2> cells) { mMarkedCells = std::move(cells); }
@@ -162,6 +164,7 @@ namespace Vellmarch
     unsigned mMinimapDrawCalls = 0;
     unsigned mPlanViewDrawCalls = 0;
     std::string mMessage;
+    std::string mReplayLine;
     std::vector<glm::ivec2> mMarkedCells;
     std::string mWarning;
     std::vector<glm::ivec2> mWarningCells;
