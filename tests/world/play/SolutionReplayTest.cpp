@@ -168,6 +168,7 @@ TEST_F(SolutionReplayTest, AKeptSolutionIsWatchedToTheEndAndItsCompletionKeepsNo
   EXPECT_EQ(book.Find(key)->fewestPushes.moves, 4u);
 
   services.KeyDown(SDL_SCANCODE_RETURN);
+  services.Update();
   EXPECT_EQ(Find<PlayState>(), nullptr) << "the level was all there was to play";
 }
 
