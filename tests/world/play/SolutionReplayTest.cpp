@@ -9,6 +9,8 @@
 #include "core/StateManager.h"
 #include "kelJSON/kelJSONStream.h"
 #include "states/CustomLevelPar.h"
+#include "states/CustomLevelsState.h"
+#include "states/MainMenuState.h"
 #include "states/MapCompletedState.h"
 #include "states/PlayState.h"
 #include "world/import/LevelConverter.h"
@@ -35,6 +37,8 @@ using namespace Vellmarch::Test;
 
 namespace
 {
+  constexpr int CustomLevelsItem = 2;
+
   // The block goes three cells east onto its goal: "rRRR" at best.
   const std::string RowLevel = "Title: Replay Row\n########\n#@ $  .#\n#      #\n########\n";
   // Four pushes east: "rRRRR".
@@ -120,7 +124,14 @@ namespace
       data.insert("MapDocument", std::make_shared<kelJSON::kelJSONData>(
                                      kelJSON::kelJSONDataType::String, std::in_place_index<kelJSON::kelJSONValueIndex::Text>,
                                      LevelConverter::Convert(level, LevelStyle::Load(LevelStyle::DefaultPath))));
+      // Over the picker, as the picker itself starts it: the play state passes every event
+      // down, and only the picker knows to let them be.
       services.Start(StateTypes::MainMenu);
+      MainMenuState& menu = Top<MainMenuState>();
+      for (int press = 0; menu.GetNavigator().GetCurrentMenuItem() != CustomLevelsItem && press < 10; ++press)
+        services.KeyDown(SDL_SCANCODE_DOWN);
+      services.KeyDown(SDL_SCANCODE_RETURN);
+      Top<CustomLevelsState>();
       services.Manager().RequestStateCreation(StateTypes::Play, data);
       services.Manager().ProcessPendingStateRequests();
       ASSERT_TRUE(Play().IsCustomLevel());
@@ -295,7 +306,8 @@ TEST_F(SolutionReplayTest, APastedWrongSolutionIsReportedAtItsMove)
     std::string message;
   };
   const Case cases[] = {
-      {"rRRRR", "The solution fails at move 5: the block has a wall or another block behind it."},
+      {"rru", "The solution fails at move 3: it walks into a wall."},
+      {"rRRRR", "The solution fails at move 5: the level is already solved."},
       {"Solution (3 moves)\nrRR", "The level is not solved after the solution's 3 moves."},
       {"Title: Other\n#####\n#@$.#\n#####\n\nSolution\nR\n", "The pasted text holds no solution for this level."},
       {"hello", "The pasted text holds no solution for this level."},
