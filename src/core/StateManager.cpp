@@ -70,9 +70,9 @@ namespace Vellmarch
     mPendingRequests.push_back({RequestTypes::Creation, type, std::move(data)});
   }
 
-  void StateManager::RequestStateRemoval()
+  void StateManager::RequestStateRemoval(std::optional<kelJSON::kelJSONData> data)
   {
-    mPendingRequests.push_back({RequestTypes::Removal, std::nullopt, std::nullopt});
+    mPendingRequests.push_back({RequestTypes::Removal, std::nullopt, std::move(data)});
   }
 
   void StateManager::RequestStatePurge()

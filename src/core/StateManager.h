@@ -53,7 +53,8 @@ namespace Vellmarch
     void Render();
 
     void RequestStateCreation(StateTypes type, std::optional<kelJSON::kelJSONData> data = std::nullopt);
-    void RequestStateRemoval();
+    // The data, when given, goes to the state below as it becomes the top again.
+    void RequestStateRemoval(std::optional<kelJSON::kelJSONData> data = std::nullopt);
     void RequestStatePurge();
 
     // Applies the requests queued so far; requests made while applying them wait

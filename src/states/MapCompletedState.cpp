@@ -2,9 +2,11 @@
 #include "states/MapCompletedState.h"
 
 #include "core/StateContext.h"
+#include "core/StateManager.h"
 #include "framework/Framework.h"
 #include "gui/MenuNavigator.h"
 #include "gui/MenuSound.h"
+#include "kelJSON/kelJSONStream.h"
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
 
@@ -62,6 +64,16 @@ namespace Vellmarch
 
   bool MapCompletedState::HandleInput(const SDL_Event& event)
   {
+    // W or the pad's North: the play state shows the map's kept solution in first person.
+    if ((event.type == SDL_EVENT_KEY_DOWN && !event.key.repeat && event.key.scancode == SDL_SCANCODE_W) ||
+        (event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && event.gbutton.button == SDL_GAMEPAD_BUTTON_NORTH))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      kelJSON::kelJSONData watch;
+      kelJSON::kelJSONStream().ParseContent(R"({"Watch": "Moves"})", watch);
+      mStateManager->RequestStateRemoval(watch);
+      return false;
+    }
     // Not a key repeat: a held Return confirms one screen, never the one behind it.
     if (MenuNavigator::IsActivation(event))
     {

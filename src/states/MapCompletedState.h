@@ -1,5 +1,6 @@
 // Shown over the frozen map when it is solved: the map's number, moves and pushes.
-// Confirming removes it, and the play state goes on with the next map.
+// Confirming removes it, and the play state goes on with the next map; "Watch solution" (W or
+// the pad's North) removes it asking the play state to show the map's kept solution.
 #pragma once
 
 #include "gui/SummaryScreenView.h"

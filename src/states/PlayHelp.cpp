@@ -67,7 +67,12 @@ namespace Vellmarch
     std::string text = mContext->localizationManager->GetString(section, id);
     if (!placeholder.empty())
       text = Utils::Replace(text, placeholder, value);
-    mHUD->SetMessage(text);
+    ShowText(std::move(text), std::move(marks));
+  }
+
+  void PlayHelp::ShowText(std::string text, std::vector<glm::ivec2> marks)
+  {
+    mHUD->SetMessage(std::move(text));
     mHUD->SetMarkedCells(std::move(marks));
     mMessagePose = PoseOf(*mMap);
     // Another message takes the hint's place, and its marks.

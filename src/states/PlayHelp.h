@@ -60,6 +60,9 @@ namespace Vellmarch
     void ShowMessage(const std::string& section, const std::string& id, const std::string& placeholder = "",
                      const std::string& value = "", std::vector<glm::ivec2> marks = {});
 
+    // A text already in the player's words on the message line, marking nothing.
+    void ShowText(std::string text, std::vector<glm::ivec2> marks = {});
+
   private:
     void DropMessageWhenMoved();
     void UpdateHint();

@@ -36,6 +36,10 @@ namespace Vellmarch
         return shift ? PlayShortcut::Redo : PlayShortcut::Undo;
       if (control && IsLetter(key, SDLK_Y, SDL_SCANCODE_Y))
         return PlayShortcut::Redo;
+      if (control && IsLetter(key, SDLK_C, SDL_SCANCODE_C))
+        return PlayShortcut::Copy;
+      if (control && IsLetter(key, SDLK_V, SDL_SCANCODE_V))
+        return PlayShortcut::Paste;
       if (KeyIsBound(key.scancode, actions))
         return std::nullopt;
       switch (key.scancode)
@@ -81,6 +85,52 @@ namespace Vellmarch
       return KeyShortcut(event.key, actions);
     if (event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN)
       return ButtonShortcut(event.gbutton.button, actions);
+    return std::nullopt;
+  }
+
+  std::optional<ReplayCommand> ReplayCommandOf(const SDL_Event& event)
+  {
+    if (event.type == SDL_EVENT_KEY_DOWN && !event.key.repeat)
+      switch (event.key.scancode)
+      {
+      case SDL_SCANCODE_SPACE:
+        return ReplayCommand::PlayPause;
+      case SDL_SCANCODE_RIGHT:
+        return ReplayCommand::Forward;
+      case SDL_SCANCODE_LEFT:
+        return ReplayCommand::Back;
+      case SDL_SCANCODE_UP:
+      case SDL_SCANCODE_EQUALS:
+      case SDL_SCANCODE_KP_PLUS:
+        return ReplayCommand::Faster;
+      case SDL_SCANCODE_DOWN:
+      case SDL_SCANCODE_MINUS:
+      case SDL_SCANCODE_KP_MINUS:
+        return ReplayCommand::Slower;
+      case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_KP_ENTER:
+        return ReplayCommand::TakeOver;
+      default:
+        return std::nullopt;
+      }
+    if (event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN)
+      switch (event.gbutton.button)
+      {
+      case SDL_GAMEPAD_BUTTON_SOUTH:
+        return ReplayCommand::PlayPause;
+      case SDL_GAMEPAD_BUTTON_DPAD_RIGHT:
+        return ReplayCommand::Forward;
+      case SDL_GAMEPAD_BUTTON_DPAD_LEFT:
+        return ReplayCommand::Back;
+      case SDL_GAMEPAD_BUTTON_DPAD_UP:
+        return ReplayCommand::Faster;
+      case SDL_GAMEPAD_BUTTON_DPAD_DOWN:
+        return ReplayCommand::Slower;
+      case SDL_GAMEPAD_BUTTON_NORTH:
+        return ReplayCommand::TakeOver;
+      default:
+        return std::nullopt;
+      }
     return std::nullopt;
   }
 

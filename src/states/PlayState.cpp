@@ -10,9 +10,11 @@
 #include "resources/MusicHandle.h"
 #include "resources/ResourceManager.h"
 #include "text/Utils.h"
+#include "states/CustomLevelPar.h"
 #include "states/DeadBlockWarning.h"
 #include "states/PlanPointer.h"
 #include "states/PlayHelp.h"
+#include "states/SolutionCheckText.h"
 #include "states/ViewPointer.h"
 #include "world/view/HUD.h"
 #include "world/play/HintSearch.h"
@@ -21,7 +23,9 @@
 #include "world/records/MapBests.h"
 #include "world/map/MapManager.h"
 #include "world/play/MoveHistory.h"
+#include "world/play/PlayedLevel.h"
 #include "world/play/PointedWalk.h"
+#include "world/play/SolutionPlayback.h"
 #include "world/records/ParTable.h"
 #include "world/records/SaveGameFiles.h"
 #include "world/records/SolutionBook.h"
@@ -29,6 +33,9 @@
 #include "world/rules/Direction.h"
 #include "text/LocalizationManager.h"
 
+#include <SDL3/SDL_clipboard.h>
+
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -97,7 +104,12 @@ namespace Vellmarch
     progress.currentMoves = mMap->GetPlayer()->GetMoves();
     progress.currentPushes = mMap->GetPlayer()->GetPushes();
     progress.gameCompleted = mCurrentMapID > mNumberOfMaps;
-    if (!mMapCompleted || mGameCompleted)
+    if (mOwnCompletion)
+    {
+      progress.currentMoves = mOwnCompletion->moves;
+      progress.currentPushes = mOwnCompletion->pushes;
+    }
+    if ((!mMapCompleted && !mOwnCompletion) || mGameCompleted)
       return progress;
     // Solved, with the next map not begun yet: the game already stands at the next map's start.
     progress.totalMoves += progress.currentMoves;
@@ -183,6 +195,10 @@ namespace Vellmarch
     mHistory.reset();
     mWalk = std::make_unique<PointedWalk>();
     mPointedPace = false;
+    // A restart ends the watching, and the play is the player's own again.
+    mPlayback.reset();
+    mWatched = false;
+    mPlayedLevel.reset();
     LoadMap(elapsed, mapID);
     mMap->GetPlayer()->mName = std::move(name);
     mHUD = std::make_unique<HUD>(mContext, mMap);
@@ -195,12 +211,17 @@ namespace Vellmarch
     mPointer->StartMap(*mMap, *mHUD, *mHelp);
     mViewPointer->StartMap(*mMap, *mHUD, *mPointer);
     mMapCompleted = false;
+    mPlayedLevel = PlayedLevel::Of(*mMap, CurrentMapKey(),
+                                   mCustomLevel ? GridSymmetry::FromCode(mCustomKeySymmetry) : GridSymmetry{},
+                                   mCustomLevel ? mCustomLevelName : mMap->GetTitle());
   }
 
   void PlayState::ApplyWalkingStyle()
   {
     const GameSettings& settings = *mContext->framework->mGameSettings;
-    if (mPointedPace)
+    if (mPlayback)
+      mMap->SetWalkingStyle({mPlayback->Pace(), false, false});
+    else if (mPointedPace)
       // A pointed way neither keeps walking on held keys nor remembers presses: a press stops it.
       mMap->SetWalkingStyle({PointedWalkPace(settings.pointedWalkSpeed, settings.stepSpeed), false, false});
     else
@@ -256,6 +277,12 @@ namespace Vellmarch
 
   void PlayState::Enter(std::optional<kelJSON::kelJSONData> data)
   {
+    if (data && !data->contains("State") && data->contains("Watch"))
+    {
+      ReleaseHeldActions();
+      WatchSolvedMap((*data)["Watch"].toString());
+      return;
+    }
     if (data)
     {
       const std::string state = (*data)["State"].toString();
@@ -272,6 +299,10 @@ namespace Vellmarch
         ClearActions();
         ResetMap("", 0, CustomLevelMapID);
         ApplyCameraSettings();
+        mCustomPar = std::make_unique<CustomLevelPar>();
+        mCustomPar->StartLevel(mCustomLevelKey, mPlayedLevel ? mPlayedLevel->SharedBoard() : nullptr);
+        if (data->contains("Watch"))
+          StartWatching((*data)["Watch"].toString());
         return;
       }
       if (state != "NewGame" && state != "ContinueGame")
@@ -312,8 +343,9 @@ namespace Vellmarch
       return;
     }
     ClearActions();
-    mTotalMoves += mMap->GetPlayer()->GetMoves();
-    mTotalPushes += mMap->GetPlayer()->GetPushes();
+    mTotalMoves += mOwnCompletion ? mOwnCompletion->moves : mMap->GetPlayer()->GetMoves();
+    mTotalPushes += mOwnCompletion ? mOwnCompletion->pushes : mMap->GetPlayer()->GetPushes();
+    mOwnCompletion.reset();
     ++mCurrentMapID;
     if (mCurrentMapID <= mNumberOfMaps)
       ResetMap(mMap->GetPlayer()->mName, 0, mCurrentMapID);
@@ -345,7 +377,11 @@ namespace Vellmarch
   {
     // The plan is never drawn under a menu, and a pointed way waits for no one.
     ShowPlan(false);
-    mWalk->Stop();
+    // A watched move ends when play goes on; the watching waits.
+    if (mPlayback)
+      mPlayback->Pause();
+    else
+      mWalk->Stop();
     if (mCustomLevel)
     {
       kelJSON::kelJSONData data;
@@ -390,6 +426,11 @@ namespace Vellmarch
 
   void PlayState::HandlePress(const SDL_Event& event)
   {
+    if (mPlayback)
+    {
+      HandleWatchPress(event);
+      return;
+    }
     const bool key = event.type == SDL_EVENT_KEY_DOWN;
     if (mViewPointer->KeysUsed())
       mStateManager->ShowPointerForTop();
@@ -484,6 +525,8 @@ namespace Vellmarch
 
   void PlayState::HandleMouse(const SDL_Event& event)
   {
+    if (mPlayback)
+      return;
     const bool motion = event.type == SDL_EVENT_MOUSE_MOTION;
     const glm::vec2 pixel = motion ? glm::vec2(event.motion.x, event.motion.y) : glm::vec2(event.button.x, event.button.y);
     if (mViewPointer->MouseMoved(pixel))
@@ -552,6 +595,12 @@ namespace Vellmarch
     case PlayShortcut::Plan:
       ShowPlan(!IsPlanShown());
       break;
+    case PlayShortcut::Copy:
+      CopyLevel();
+      break;
+    case PlayShortcut::Paste:
+      PasteSolution();
+      break;
     }
   }
 
@@ -602,7 +651,7 @@ namespace Vellmarch
     if (key.empty())
       return std::nullopt;
     const bool newBest = mBests->Record(key, moves, pushes);
-    return CompletionBests{*mBests->Find(key), newBest, mPars->Find(key)};
+    return CompletionBests{*mBests->Find(key), newBest, mCustomPar ? mCustomPar->Par() : mPars->Find(key)};
   }
 
   void PlayState::RecordSolution()
@@ -640,6 +689,8 @@ namespace Vellmarch
       InsertText(data, "NewBest", bests->newBest ? "true" : "false");
       if (bests->par)
         InsertText(data, "Par", std::to_string(*bests->par));
+      else if (mCustomPar && mCustomPar->NotProven())
+        InsertText(data, "Par", mContext->localizationManager->GetString("MapCompletedBests", "ParNotProven"));
     }
     if (mCustomLevel)
       InsertText(data, "LevelName", Utils::LiteralText(Utils::UTF8ToLatin9(mCustomLevelName)));
@@ -655,8 +706,17 @@ namespace Vellmarch
     mHelp->DropHint();
     const std::uint32_t moves = mMap->GetPlayer()->GetMoves();
     const std::uint32_t pushes = mMap->GetPlayer()->GetPushes();
-    const std::optional<CompletionBests> bests = RecordBests(moves, pushes);
-    RecordSolution();
+    // A completion with watched moves in it keeps no bests and no solution: they are not the
+    // player's own.
+    std::optional<CompletionBests> bests;
+    if (!mWatched)
+    {
+      bests = RecordBests(moves, pushes);
+      RecordSolution();
+      mOwnCompletion.reset();
+    }
+    mPlayback.reset();
+    mHUD->SetReplayLine("");
     // Written now, so no way out of the game from here on loses the solved map.
     SaveProgress();
     RequestStateCreation(StateTypes::MapCompleted, CompletedScreenData(moves, pushes, bests));
@@ -666,6 +726,8 @@ namespace Vellmarch
   {
     if (mLeaving || !mMap)
       return true;
+    if (mCustomPar)
+      mCustomPar->Update();
     if (mMap->MapCompleted())
     {
       if (!mGameCompleted)
@@ -679,6 +741,8 @@ namespace Vellmarch
       return true;
     }
     mHistory->BeforeUpdate(*mMap);
+    if (mPlayback)
+      mPlayback->BeforeUpdate(*mMap, *mWalk, *mHistory);
     mWalk->BeforeUpdate(*mMap, StateManager::mPlayerActions, *mHistory);
     EndPointedWalkWhenDone();
     const bool restart = mMap->Update(StateManager::mPlayerActions, delta);
@@ -689,6 +753,7 @@ namespace Vellmarch
     mWarning->Update();
     mViewPointer->Update();
     mPointer->Update();
+    ShowReplayLine();
     // A restart asked in the update that completes the map comes too late to undo it.
     if (restart && mMap->MapCompleted())
       ClearActions();
@@ -710,6 +775,150 @@ namespace Vellmarch
         player.QueuePress(*next);
     if (mMap->ContinueMoving(StateManager::mPlayerActions, delta))
       mHistory->AfterUpdate(*mMap);
+  }
+
+  void PlayState::StartWatching(const std::string& kind)
+  {
+    const SolutionBook::Entry* entry = mPlayedLevel ? mSolutions->Find(mPlayedLevel->Key()) : nullptr;
+    if (!entry)
+    {
+      mHelp->ShowMessage("Replay", "NoSolution");
+      return;
+    }
+    const SolutionBook::Solution& kept = kind == "Pushes" ? entry->fewestPushes : entry->fewestMoves;
+    // Checked from the start before a move is made, so a solution that does not fit this
+    // level is never half shown.
+    const Rules::SolutionCheck check =
+        Rules::CheckSolution(mPlayedLevel->Board(), mPlayedLevel->FromKept(kept.letters), Rules::LetterCase::MustMatch);
+    if (!check.Solved())
+    {
+      mHelp->ShowMessage("Replay", "DoesNotFit");
+      return;
+    }
+    std::vector<Rules::SolutionMove> moves;
+    moves.reserve(check.letters.size());
+    for (const char letter : check.letters)
+      moves.push_back({*Rules::DirectionOfLetter(letter), std::isupper(static_cast<unsigned char>(letter)) != 0});
+    ShowPlan(false);
+    mPlayback = std::make_unique<SolutionPlayback>(std::move(moves));
+    mPlayback->TogglePlaying();
+    mWatched = true;
+    ApplyWalkingStyle();
+    ShowReplayLine();
+  }
+
+  void PlayState::WatchSolvedMap(const std::string& kind)
+  {
+    if (!mMap || !mMapCompleted || mGameCompleted)
+      return;
+    // The game already stands past this map: the counts that took it there stay.
+    if (!mOwnCompletion)
+      mOwnCompletion = MapBests::Best{mMap->GetPlayer()->GetMoves(), mMap->GetPlayer()->GetPushes()};
+    ClearActions();
+    ResetMap(mMap->GetPlayer()->mName, 0, mCurrentMapID);
+    ApplyCameraSettings();
+    StartWatching(kind);
+  }
+
+  void PlayState::HandleWatchPress(const SDL_Event& event)
+  {
+    if (event.type == SDL_EVENT_KEY_DOWN ? event.key.scancode == SDL_SCANCODE_ESCAPE
+                                         : event.gbutton.button == SDL_GAMEPAD_BUTTON_EAST)
+    {
+      OpenIngameMenu();
+      return;
+    }
+    const std::optional<ReplayCommand> command = ReplayCommandOf(event);
+    if (!command)
+      return;
+    switch (*command)
+    {
+    case ReplayCommand::PlayPause:
+      mPlayback->TogglePlaying();
+      break;
+    case ReplayCommand::Forward:
+      mPlayback->AskStepForward();
+      break;
+    case ReplayCommand::Back:
+      mPlayback->AskStepBack();
+      break;
+    case ReplayCommand::Faster:
+      mPlayback->Faster();
+      ApplyWalkingStyle();
+      break;
+    case ReplayCommand::Slower:
+      mPlayback->Slower();
+      ApplyWalkingStyle();
+      break;
+    case ReplayCommand::TakeOver:
+      TakeOver();
+      break;
+    }
+    ShowReplayLine();
+  }
+
+  void PlayState::TakeOver()
+  {
+    // The moves made so far stay in the undo history; a move under way ends as usual.
+    mPlayback.reset();
+    mHUD->SetReplayLine("");
+    ApplyWalkingStyle();
+  }
+
+  void PlayState::ShowReplayLine()
+  {
+    if (!mPlayback)
+      return;
+    if (mPlayback->HasFailed())
+    {
+      mHelp->ShowMessage("Replay", "DoesNotFit");
+      TakeOver();
+      return;
+    }
+    const std::string text = mContext->localizationManager->GetString("Replay", mPlayback->IsPlaying() ? "Playing" : "Paused");
+    mHUD->SetReplayLine(Utils::Replace(
+        Utils::Replace(Utils::Replace(text, "\\[MOVE\\]", std::to_string(mPlayback->MovesMade())), "\\[MOVES\\]",
+                       std::to_string(mPlayback->MoveCount())),
+        "\\[SPEED\\]", std::to_string(mPlayback->Speed())));
+  }
+
+  void PlayState::CopyLevel()
+  {
+    if (!mPlayedLevel)
+    {
+      mHelp->ShowMessage("Share", "CannotCopy");
+      return;
+    }
+    const std::string text = mPlayedLevel->ShareText(*mSolutions);
+    if (!SDL_SetClipboardText(text.c_str()))
+    {
+      mHelp->ShowMessage("Share", "CopyFailed");
+      return;
+    }
+    mHelp->ShowMessage("Share", mSolutions->Find(mPlayedLevel->Key()) ? "CopiedWithSolution" : "Copied");
+  }
+
+  void PlayState::PasteSolution()
+  {
+    char* clipboard = SDL_GetClipboardText();
+    const std::string text = clipboard ? clipboard : "";
+    SDL_free(clipboard);
+    if (!mPlayedLevel)
+    {
+      mHelp->ShowMessage("Share", "NoSolutionPasted");
+      return;
+    }
+    const PlayedLevel::PastedCheck pasted = mPlayedLevel->CheckPasted(text, *mSolutions);
+    if (!pasted.found)
+      mHelp->ShowMessage("Share", "NoSolutionPasted");
+    else
+      mHelp->ShowText(SolutionCheckText(*mContext->localizationManager, pasted.check));
+  }
+
+  void PlayState::SetParTimeLimit(std::chrono::milliseconds limit)
+  {
+    if (mCustomPar)
+      mCustomPar->SetTimeLimit(limit);
   }
 
   void PlayState::PrepareSurfaceProgram(const Program& program) const

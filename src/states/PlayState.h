@@ -24,6 +24,7 @@
 
 namespace Vellmarch
 {
+  class CustomLevelPar;
   class HUD;
   class Map;
   class DeadBlockWarning;
@@ -33,10 +34,12 @@ namespace Vellmarch
   class ParTable;
   class SolutionBook;
   class PlanPointer;
+  class PlayedLevel;
   class PlayHelp;
   class PointedWalk;
   struct PointedWay;
   class Program;
+  class SolutionPlayback;
   class ViewPointer;
 
   class PlayState : public State
@@ -55,6 +58,9 @@ namespace Vellmarch
     // level's "MapDocument" and "ContentKey" (its identity) instead, with "KeySymmetry" (how
     // the level turns into its identity's orientation) and "FormerKey" (the key its bests
     // had before levels were named by their identity).
+    // "Watch" ("Moves" or "Pushes") with a custom level starts it by watching its kept
+    // solution of fewest moves or pushes; "Watch" alone, as the map-completed screen sends it
+    // back, watches the map just solved from its start.
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
     // The pointer shows while the plan view does, and in the view from when the mouse moves
     // until a key or button is pressed.
@@ -96,6 +102,19 @@ namespace Vellmarch
     // The key under which the current map keeps its bests and its par: a shipped map's file
     // name, a custom level's content key.
     std::string CurrentMapKey() const;
+
+    // A kept solution shown in first person: null when none is watched.
+    const SolutionPlayback* GetPlayback() const { return mPlayback.get(); }
+    // Whether a watched move stands in the present play of the map: its completion is then
+    // no record of the player's own.
+    bool IsWatched() const { return mWatched; }
+    // The level as it starts, for copying it and checking pasted solutions; null for a map
+    // that is no playable level.
+    const PlayedLevel* GetPlayedLevel() const { return mPlayedLevel.get(); }
+    // How long the par of a custom level may be searched; a search under way starts again.
+    void SetParTimeLimit(std::chrono::milliseconds limit);
+    // The custom level's par and its search; null for the shipped maps.
+    const CustomLevelPar* GetCustomLevelPar() const { return mCustomPar.get(); }
 
   private:
     static void ClearActions();
@@ -148,6 +167,19 @@ namespace Vellmarch
     void Walk(std::optional<PointedWay> way);
     // After the last step of a pointed way: the walking style of keys again.
     void EndPointedWalkWhenDone();
+    // Watching: starts the map's kept solution ("Moves" or "Pushes") from where the map stands,
+    // its start; says why when there is none that fits.
+    void StartWatching(const std::string& kind);
+    // Back from the map-completed screen asked to watch: the map again from its start.
+    void WatchSolvedMap(const std::string& kind);
+    // The keys and buttons while watching; Escape and East open the pause menu.
+    void HandleWatchPress(const SDL_Event& event);
+    void TakeOver();
+    // The replay's line along the bottom edge, each update while watching.
+    void ShowReplayLine();
+    // Ctrl+C and Ctrl+V.
+    void CopyLevel();
+    void PasteSolution();
     // The start values of a surface program for a map frame.
     void PrepareSurfaceProgram(const Program& program) const;
 
@@ -168,6 +200,13 @@ namespace Vellmarch
     std::unique_ptr<PlanPointer> mPointer;
     std::unique_ptr<ViewPointer> mViewPointer;
     std::unique_ptr<PointedWalk> mWalk;
+    std::unique_ptr<SolutionPlayback> mPlayback;
+    std::unique_ptr<PlayedLevel> mPlayedLevel;
+    std::unique_ptr<CustomLevelPar> mCustomPar;
+    bool mWatched = false;
+    // The counts of the player's own completion of the map, kept while it is watched again
+    // after it: the game stands at the next map with these counts whatever the watching does.
+    std::optional<MapBests::Best> mOwnCompletion;
     // The map walks at the pointed ways' pace.
     bool mPointedPace = false;
     // The left stick's axes are pushed out: it moves the cursor again only once back.

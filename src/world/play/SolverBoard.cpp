@@ -11,11 +11,11 @@
 
 namespace Vellmarch
 {
-  std::shared_ptr<const Rules::Board> SolverBoardOf(const Map& map)
+  MapLevel LevelOfMap(const Map& map)
   {
     // The map as a level in the plain-text notation, row by row, checked as any level is.
-    TextLevel level;
-    std::vector<glm::ivec2> settled;
+    MapLevel result;
+    TextLevel& level = result.level;
     const MapHandler& handler = map.GetMapHandler();
     const glm::vec3& position = map.GetPlayer()->GetPosition();
     const glm::ivec2 player(static_cast<int>(position.x), static_cast<int>(position.z));
@@ -29,7 +29,7 @@ namespace Vellmarch
         {
           row.push_back(goal ? '*' : '$');
           if (goal && map.GetTile(1, x, y)->mOnTarget)
-            settled.emplace_back(x, y);
+            result.settled.emplace_back(x, y);
         }
         else if (map.GetTileIsBlocking(Map::WallGrid, x, y))
           row.push_back('#');
@@ -41,9 +41,19 @@ namespace Vellmarch
       level.rows.push_back(std::move(row));
     }
     LevelCheck::Check(level);
-    auto board = std::make_shared<Rules::Board>(level);
-    for (const glm::ivec2& cell : settled)
+    return result;
+  }
+
+  std::shared_ptr<const Rules::Board> SolverBoardOf(const MapLevel& level)
+  {
+    auto board = std::make_shared<Rules::Board>(level.level);
+    for (const glm::ivec2& cell : level.settled)
       board->SettleBlock(SolverCell(*board, cell));
     return board;
+  }
+
+  std::shared_ptr<const Rules::Board> SolverBoardOf(const Map& map)
+  {
+    return SolverBoardOf(LevelOfMap(map));
   }
 }

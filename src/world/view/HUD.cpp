@@ -413,6 +413,8 @@ namespace Vellmarch
 
   std::string HUD::ShortcutsText() const
   {
+    if (!mReplayLine.empty())
+      return mReplayLine;
     // The plan view has keys of its own: pointing, choosing and closing.
     return mContext->localizationManager->GetString("PlayHelp", mPlanShown ? "PlanShortcuts" : "Shortcuts");
   }

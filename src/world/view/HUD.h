@@ -104,6 +104,8 @@ namespace Vellmarch
     // right of the left panel, else in the panels' size on as many lines as it takes, broken
     // between entries, the lines one box wide.
     std::vector<KeyLine> ShortcutLines() const;
+    // While a solution is watched, its line takes the keys' place along the bottom edge.
+    void SetReplayLine(std::string line) { mReplayLine = std::move(line); }
     void SetMessage(std::string message) { mMessage = std::move(message); }
     const std::string& GetMessage() const { return mMessage; }
     void SetMarkedCells(std::vector<glm::ivec2> cells) { mMarkedCells = std::move(cells); }
@@ -181,6 +183,7 @@ namespace Vellmarch
     unsigned mMinimapDrawCalls = 0;
     unsigned mPlanViewDrawCalls = 0;
     std::string mMessage;
+    std::string mReplayLine;
     std::vector<glm::ivec2> mMarkedCells;
     std::string mWarning;
     std::vector<glm::ivec2> mWarningCells;
