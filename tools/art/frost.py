@@ -93,8 +93,8 @@ def floor_frost_flags(seed):
     mortar = labels < 0
     shade = S.stone_shading(labels, r, base=0.5, spread=0.08, grain=0.14, bevel=0.12)
     img = S.finish([(~mortar, shade, "ice", 0.55), (mortar, 0.3, "ice", 0)])
-    rime = (R.fbm(T, T, r, 8, 2) > 0.5) & ~mortar & (R.bayer(T, T) < 0.75)
-    R.paint(img, rime, shade + 0.18, "ice", 0.6)
+    rime = (R.fbm(T, T, r, 8, 2) > 0.5) & ~mortar & (R.bayer(T, T) < 0.6)
+    R.paint(img, rime, shade + 0.1, "ice", 0.5)
     return img
 
 
@@ -156,9 +156,9 @@ def ceiling_frozen_rock(seed):
     lab, d1, d2 = S.voronoi(T, T, pts)
     ridge = (d2 - d1) < 1.5
     n = R.fbm(T, T, r, 4, 3)
-    shade = 0.3 + (n - 0.5) * 0.3 - np.clip(d1 / 10, 0, 0.2) + ridge * 0.2
-    img = S.finish([(np.ones((T, T), bool), shade, "stone", 0.7)])
-    R.paint(img, ridge, 0.72, "ice", 0.5)
+    shade = 0.4 + (n - 0.5) * 0.25 - np.clip(d1 / 12, 0, 0.15)
+    img = S.finish([(np.ones((T, T), bool), shade, "ice", 0.7)])
+    R.paint(img, ridge, 0.62 + (n - 0.5) * 0.2, "ice", 0.5)
     return img
 
 

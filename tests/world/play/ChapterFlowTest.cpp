@@ -16,6 +16,7 @@
 #include "states/MainMenuState.h"
 #include "states/MapCompletedState.h"
 #include "states/PlayState.h"
+#include "text/Utils.h"
 #include "world/map/Map.h"
 #include "world/records/SaveGameFiles.h"
 
@@ -52,10 +53,12 @@ namespace
       return services.Context().resourceManager->GetResource<MusicHandle>(ResourceType::Music, name)->mMusic.get();
     }
 
-    const AudioMusic* PlayingMusic()
+    // The silent audio device of the tests plays the music like any other.
+    void ExpectMusic(const char* name)
     {
       const AudioMixer* mixer = services.GetFramework().GetMixer();
-      return mixer ? mixer->CurrentMusic() : nullptr;
+      ASSERT_NE(mixer, nullptr);
+      EXPECT_EQ(mixer->CurrentMusic(), Music(name)) << name;
     }
 
     void ChooseContinue()
@@ -67,6 +70,20 @@ namespace
       services.KeyDown(SDL_SCANCODE_RETURN);
       // The card, when there is one, comes with the next round of screen changes.
       services.Update();
+    }
+
+    // The mean colour of the view above the HUD, 0-255 each.
+    glm::dvec3 MeanColour()
+    {
+      services.Render();
+      const std::vector<std::uint8_t> frame = services.ReadFrame();
+      glm::dvec3 sum(0.0);
+      int count = 0;
+      for (int y = 200; y < 600; ++y)
+        for (int x = 0; x < 1280; ++x, ++count)
+          for (int c = 0; c < 3; ++c)
+            sum[c] += frame[static_cast<std::size_t>((y * 1280 + x) * 4 + c)];
+      return sum / static_cast<double>(count);
     }
 
     static GameProgress SavedAt(std::uint32_t mapID, std::uint32_t moves, std::uint32_t pushes)
@@ -87,8 +104,7 @@ TEST_F(ChapterFlowTest, ANewChapterShowsItsCardOnceOverItsFirstMap)
   StartNewGame({"Ida"});
   services.Update();
   EXPECT_EQ(CountBuilt(StateTypes::ChapterCard), 0) << "the game's first map opens no chapter";
-  if (PlayingMusic())
-    EXPECT_EQ(PlayingMusic(), Music("ingame.ogg"));
+  ExpectMusic("ingame.ogg");
 
   CompleteMapAndGoOn(1);
   services.Update();
@@ -97,8 +113,7 @@ TEST_F(ChapterFlowTest, ANewChapterShowsItsCardOnceOverItsFirstMap)
   EXPECT_EQ(card.GetChapter(), 2u);
   EXPECT_EQ(card.GetNumberText(), "Chapter II");
   EXPECT_EQ(card.GetNameText(), "The Flooded Cistern");
-  if (PlayingMusic())
-    EXPECT_EQ(PlayingMusic(), Music("cistern.ogg")) << "the chapter's music plays under its card";
+  ExpectMusic("cistern.ogg"); // under the card already
   EXPECT_TRUE(SaveScreenshot("chapter_card"));
 
   // The map waits under the card: a step key goes nowhere.
@@ -161,7 +176,7 @@ TEST_F(ChapterFlowTest, AGameFinishedOnTheOldLastMapContinuesWithTheNextChapter)
   EXPECT_EQ(Play().GetTotalMoves(), 900u);
   EXPECT_EQ(Play().GetTotalPushes(), 300u);
   EXPECT_EQ(Top<ChapterCardState>().GetChapter(), 2u);
-  EXPECT_EQ(CurrentMap().GetPlayer()->mName, "Ida");
+  EXPECT_EQ(Utils::ConvertUnicodeEscapes(CurrentMap().GetPlayer()->mName), "Ida");
   // The old highscore is still read as it was.
   const HighscoreTexts highscore = SaveGameFiles::ReadHighscore();
   EXPECT_EQ(highscore.mapID, "24");
@@ -190,6 +205,31 @@ TEST_F(ChapterFlowTest, TheLastMapOfTheGameStaysTheLastOne)
   EXPECT_EQ(Play().GetNumberOfMaps(), 60u);
   EXPECT_EQ(Play().GetCurrentMapID(), 60u) << "a finished game replays its last map";
   EXPECT_EQ(Play().GetTotalMoves(), 8600u);
-  if (PlayingMusic())
-    EXPECT_EQ(PlayingMusic(), Music("deep.ogg"));
+  ExpectMusic("deep.ogg");
+}
+
+// Maps whose start looks down a long way: the old halls in warm torchlight, the cistern in
+// green-blue, the frozen deep in cold blue-white. The pictures land in the build tree.
+TEST_F(ChapterFlowTest, EachChapterIsSeenInItsOwnColours)
+{
+  UseMapList("data/base/maplist.json");
+  const struct
+  {
+    std::uint32_t mapID;
+    const char* picture;
+  } views[] = {{2, "chapter1_map02"}, {40, "chapter2_map40"}, {55, "chapter3_map55"}};
+  std::vector<glm::dvec3> colours;
+  for (const auto& view : views)
+  {
+    SCOPED_TRACE(view.picture);
+    SaveGameFiles::WriteProgress(SavedAt(view.mapID, 10, 1));
+    ChooseContinue();
+    ASSERT_EQ(Play().GetCurrentMapID(), view.mapID);
+    ASSERT_EQ(Find<ChapterCardState>(), nullptr);
+    EXPECT_TRUE(SaveScreenshot(view.picture));
+    colours.push_back(MeanColour());
+  }
+  EXPECT_GT(colours[0].r, colours[0].b) << "chapter I";
+  EXPECT_GT(colours[1].g, colours[1].r) << "chapter II";
+  EXPECT_GT(colours[2].b, colours[2].r + 10.0) << "chapter III";
 }
