@@ -66,6 +66,18 @@ namespace
     return largest;
   }
 
+  // Every map of the map list, in play order.
+  std::vector<std::string> ShippedMaps()
+  {
+    kelJSON::kelJSONData list;
+    if (!kelJSON::kelJSONStream().ParseFile("data/base/maplist.json", list, kelJSON::kelJSONType::JSON))
+      throw std::runtime_error("could not read the map list");
+    std::vector<std::string> paths;
+    for (std::size_t index = 0; index < list.arraySize(); ++index)
+      paths.push_back(list[index]["FilePath"].toString() + list[index]["FileName"].toString());
+    return paths;
+  }
+
   // A 64 x 64 map: outer walls, a pillar every fourth cell, a block, 64 lights on an even
   // grid, and 64 sectors of 8 x 8 cells that each see their neighbours.
   std::string GeneratedMap()
@@ -148,6 +160,18 @@ int main(int argc, char** argv)
     };
     loadRow(std::filesystem::path(largest).stem().string(), LoadMilliseconds(world, largest));
     loadRow("generated 64 x 64, 64 lights", LoadMilliseconds(world, generated.string()));
+    // Each chapter's first map is loaded as the game goes on from the chapter before.
+    const std::vector<std::string> shipped = ShippedMaps();
+    double slowest = 0.0;
+    std::string slowestName;
+    for (const std::string& path : shipped)
+      if (const double milliseconds = LoadMilliseconds(world, path); milliseconds > slowest)
+      {
+        slowest = milliseconds;
+        slowestName = std::filesystem::path(path).stem().string();
+      }
+    Bench::Row("map", "load every shipped map (" + std::to_string(shipped.size()) + "), slowest median of 5: " + slowestName,
+               Bench::Format("%.1f ms", slowest), "< 50 ms", slowest < 50.0);
     std::filesystem::remove(generated);
     if (argc > 1 && std::string(argv[1]) == "load")
       return 0;

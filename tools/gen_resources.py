@@ -16,12 +16,13 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONFIG_FILES = [
     ("MenuScreenHelpersConfigFile", "data/base/menus/screen_helpers.json"),
     ("MapListConfigFile", "data/base/maplist.json"),
+    ("ChapterListConfigFile", "data/base/chapters.json"),
     ("DecalsConfigFile", "data/base/defs/wall_decals.json"),
     ("FloorDecalsConfigFile", "data/base/defs/floor_decals.json"),
     ("CeilingDecalsConfigFile", "data/base/defs/ceiling_decals.json"),
 ]
 SOUNDS = ["select.wav", "selected.wav", "push.wav", "cannot.wav", "goal.wav", "deadblock.wav"]
-MUSIC = ["theme.ogg", "ingame.ogg"]
+MUSIC = ["theme.ogg", "ingame.ogg", "cistern.ogg", "deep.ogg"]
 
 # Pictures the game asks for by name, with the kind it asks for.
 REQUIRED_PICTURES = {

@@ -19,6 +19,7 @@ namespace Vellmarch
     MapCompleted = 9,
     GameOver = 10,
     CustomLevels = 11,
-    GameplaySettings = 12
+    GameplaySettings = 12,
+    ChapterCard = 13
   };
 }

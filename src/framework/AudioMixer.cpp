@@ -123,6 +123,11 @@ namespace Vellmarch
     return mMusic->Playing();
   }
 
+  const AudioMusic* AudioMixer::CurrentMusic() const
+  {
+    return mMusic->Music();
+  }
+
   bool AudioMixer::PausedMusic() const
   {
     return mMusic->Paused();

@@ -61,6 +61,8 @@ namespace Vellmarch
     void ResumeMusic();
     // True from PlayMusic until the music is halted or has faded out, paused or not.
     bool PlayingMusic() const;
+    // The music last started, until it is halted; null without one.
+    const AudioMusic* CurrentMusic() const;
     bool PausedMusic() const;
     MusicFade FadingMusic() const;
     // 0 to 128; values outside are clamped.

@@ -28,6 +28,8 @@ namespace Vellmarch
     void Pause();
     void Resume();
     bool Playing() const;
+    // The music last given to Play, until it is halted.
+    const AudioMusic* Music() const { return mOwnedMusic.get(); }
     bool Paused() const { return mPaused; }
     MusicFade Fading() const;
     void SetVolume(int volume);

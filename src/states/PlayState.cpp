@@ -16,6 +16,7 @@
 #include "states/PlayHelp.h"
 #include "states/SolutionCheckText.h"
 #include "states/ViewPointer.h"
+#include "world/map/ChapterList.h"
 #include "world/view/HUD.h"
 #include "world/play/HintSearch.h"
 #include "world/map/Map.h"
@@ -45,7 +46,7 @@ namespace Vellmarch
   namespace
   {
     const glm::vec4 White(255.0f, 255.0f, 255.0f, 255.0f);
-    const std::string GameMusic = "ingame.ogg";
+    const std::string GameMusic = ChapterList::DefaultMusic;
     const std::string DefinitionBasePath = "data/base/";
     // A custom level is the only map of its game.
     constexpr unsigned CustomLevelMapID = 1;
@@ -74,6 +75,9 @@ namespace Vellmarch
     mNumberOfMaps = mMapManager->Init(
         mContext->resourceManager->GetResource<ConfigHandle>(ResourceType::ConfigFile, "MapListConfigFile"));
     mContext->mapManager = mMapManager.get();
+    mChapters = std::make_unique<ChapterList>();
+    mChapters->Init(mContext->resourceManager->GetResource<ConfigHandle>(ResourceType::ConfigFile,
+                                                                         ChapterList::ResourceName));
     mBests = std::make_unique<MapBests>();
     mBests->Load();
     mPars = std::make_unique<ParTable>();
@@ -177,7 +181,10 @@ namespace Vellmarch
     ApplyWalkingStyle();
     mMap->GetPlayer()->mMoves = 0;
     mMap->GetPlayer()->mPushes = 0;
-    const MusicHandle* music = mContext->resourceManager->GetResource<MusicHandle>(ResourceType::Music, GameMusic);
+    // Each chapter has its own music; a custom level plays the first chapter's.
+    const MapEntry* entry = mCustomLevel ? nullptr : mMapManager->GetMapEntry(mCurrentMapID);
+    const std::string& musicName = entry ? mChapters->MusicOf(entry->chapter) : GameMusic;
+    const MusicHandle* music = mContext->resourceManager->GetResource<MusicHandle>(ResourceType::Music, musicName);
     mContext->framework->PlayMusic(music->mMusic.get(), false);
   }
 
@@ -309,11 +316,20 @@ namespace Vellmarch
         throw std::runtime_error("No valid play state: " + state);
       mTotalMoves = NumberOf(*data, "TotalMoves");
       mTotalPushes = NumberOf(*data, "TotalPushes");
+      std::uint32_t mapID = NumberOf(*data, "MapID");
       std::string name = (*data)["PlayerName"].toString();
       if (state == "ContinueGame")
+      {
         name = Utils::UTF8ToUnicodeEscape(name);
+        const ContinuePoint point =
+          SaveGameFiles::ContinueFrom(*data, SaveGameFiles::ReadHighscoreDocument(), mNumberOfMaps);
+        mapID = point.mapID;
+        mTotalMoves = point.totalMoves;
+        mTotalPushes = point.totalPushes;
+      }
       ClearActions();
-      ResetMap(name, 0, NumberOf(*data, "MapID"));
+      ResetMap(name, 0, mapID);
+      ShowChapterCardOnNewChapter();
     }
     // Back from a screen above: keys let go meanwhile sent their releases there, and the
     // gameplay settings may have changed.
@@ -348,7 +364,10 @@ namespace Vellmarch
     mOwnCompletion.reset();
     ++mCurrentMapID;
     if (mCurrentMapID <= mNumberOfMaps)
+    {
       ResetMap(mMap->GetPlayer()->mName, 0, mCurrentMapID);
+      ShowChapterCardOnNewChapter();
+    }
     else
       mGameCompleted = true;
   }
@@ -356,6 +375,15 @@ namespace Vellmarch
   bool PlayState::WantsPointer() const
   {
     return IsPlanShown() || mViewPointer->IsMouseInUse();
+  }
+
+  void PlayState::ShowChapterCardOnNewChapter()
+  {
+    if (!mMapManager->EntersNewChapter(mCurrentMapID))
+      return;
+    kelJSON::kelJSONData data(kelJSON::kelJSONDataType::Object);
+    InsertText(data, "Chapter", std::to_string(mMapManager->GetMapEntry(mCurrentMapID)->chapter));
+    RequestStateCreation(StateTypes::ChapterCard, data);
   }
 
   bool PlayState::IsPlanShown() const

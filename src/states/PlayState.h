@@ -24,6 +24,7 @@
 
 namespace Vellmarch
 {
+  class ChapterList;
   class CustomLevelPar;
   class HUD;
   class Map;
@@ -134,8 +135,11 @@ namespace Vellmarch
     void ShowPlan(bool shown);
     // A custom level's map, built from the document of the state data.
     void LoadCustomMap(const unsigned long long& elapsed);
-    // Counters at zero and the game music, for every map start.
+    // Counters at zero and the chapter's music, for every map start.
     void StartMap();
+    // The first map of a later chapter shows the chapter's card first, whether it comes after
+    // the chapter before or a continued game starts there; a restart does not.
+    void ShowChapterCardOnNewChapter();
     // The map is solved: its bests recorded, the game saved, the completed screen asked for.
     void HandMapToCompletedScreen();
     // A solved map's bests after this completion, and its par; none for a map without a key.
@@ -184,6 +188,8 @@ namespace Vellmarch
     void PrepareSurfaceProgram(const Program& program) const;
 
     std::unique_ptr<MapManager> mMapManager;
+    // Which music each chapter plays.
+    std::unique_ptr<ChapterList> mChapters;
     // Owns a custom level's map, which has no entry in the map list.
     std::unique_ptr<Map> mCustomMap;
     std::unique_ptr<HUD> mHUD;

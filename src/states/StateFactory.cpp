@@ -2,6 +2,7 @@
 #include "states/StateFactory.h"
 
 #include "states/AudioSettingsState.h"
+#include "states/ChapterCardState.h"
 #include "states/ControlsState.h"
 #include "states/CreditsState.h"
 #include "states/CustomLevelsState.h"
@@ -47,6 +48,8 @@ namespace Vellmarch
       return std::make_unique<CustomLevelsState>(manager, context);
     case StateTypes::GameplaySettings:
       return std::make_unique<GameplaySettingsState>(manager, context);
+    case StateTypes::ChapterCard:
+      return std::make_unique<ChapterCardState>(manager, context);
     default:
       return nullptr;
     }

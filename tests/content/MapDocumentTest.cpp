@@ -3,6 +3,8 @@
 // goals for its blocks, and puts every walkable cell into a sector.
 #include "ContentData.h"
 
+#include "world/view/HUD.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -321,9 +323,15 @@ TEST(MapDocuments, FitTheDefinitionsAndArePlayable)
                     else
                     {
                         walls.insert(cell);
-                        // The minimap draws a wall as symbol 1 + texture; 4 and 5 are the goal and the player.
-                        EXPECT_TRUE(texture != 3 && texture != 4) << "wall texture shows as goal or player on the minimap";
-                        EXPECT_LT(1 + texture, catalogue.minimapSymbols);
+                        // The minimap draws a wall with its texture's symbol; 4 and 5 are the goal and
+                        // the player, 17 and 18 the plan view's arrow and the dead-block cross.
+                        const int symbol = Vellmarch::HUD::MinimapWallSymbol(static_cast<int>(texture));
+                        EXPECT_TRUE(symbol != Vellmarch::HUD::MinimapFloorDecalLayer &&
+                                    symbol != Vellmarch::HUD::MinimapPlayerLayer &&
+                                    symbol != Vellmarch::HUD::MinimapArrowLayer &&
+                                    symbol != Vellmarch::HUD::MinimapDeadBlockLayer)
+                            << "wall texture " << texture << " shows as another symbol on the minimap";
+                        EXPECT_LT(static_cast<unsigned>(symbol), catalogue.minimapSymbols);
                     }
                 }
                 if (layer == 2 && type == 1)

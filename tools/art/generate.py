@@ -17,6 +17,7 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import chapters  # noqa: E402
 import decals  # noqa: E402
 import raster as R  # noqa: E402
 import sheet  # noqa: E402
@@ -67,15 +68,15 @@ def build():
     def texture(name, file, pic, note):
         out.append({"name": name, "file": "data/gfx/" + file, "kind": "Texture", "note": note, "_pixels": pic})
 
-    array("WallTextures", "walls.png", surfaces.T, surfaces.wall_layers(),
+    array("WallTextures", "walls.png", surfaces.T, chapters.wall_layers(),
           note="layers 3, 4, 14 and 15 are low-wall tops: use them as \"Top Texture\", never as a wall's "
-               "\"Texture\" (the minimap shows Texture n with its layer 1 + n, and its layers 4 and 5 are the goal "
-               "and the player)")
-    array("FloorTextures", "floors.png", surfaces.T, surfaces.floor_layers())
-    array("CeilingTextures", "ceilings.png", surfaces.T, surfaces.ceiling_layers())
-    array("WallDecalTextures", "wall_decals.png", decals.T, decals.wall_decals())
-    array("FloorDecalTextures", "floor_decals.png", decals.T, decals.floor_decals())
-    array("CeilingDecalTextures", "ceiling_decals.png", decals.T, decals.ceiling_decals())
+               "\"Texture\" (the minimap shows Texture n up to 15 with its layer 1 + n, and its layers 4 and 5 are "
+               "the goal and the player; Texture 16 and later with layer 3 + n)")
+    array("FloorTextures", "floors.png", surfaces.T, chapters.floor_layers())
+    array("CeilingTextures", "ceilings.png", surfaces.T, chapters.ceiling_layers())
+    array("WallDecalTextures", "wall_decals.png", chapters.T, chapters.wall_decals())
+    array("FloorDecalTextures", "floor_decals.png", chapters.T, chapters.floor_decals())
+    array("CeilingDecalTextures", "ceiling_decals.png", chapters.T, chapters.ceiling_decals())
     for item in ui.pictures():
         if item["kind"] == "TextureArray":
             array(item["name"], item["file"], item["tileSize"], item["layers"], item.get("columns", ARRAY_COLUMNS),
@@ -124,6 +125,13 @@ def main():
             sheet.corridor_mockup(floors[fl][0], ceils[ce][0], walls[wl][0], walls[wr][0], walls[12][0],
                                   os.path.join(sheet_dir, "mockup_%d.png" % i), block=walls[1][0],
                                   decal=wd[1][0], goal=fd[1][0])
+        walls, floors, ceils = chapters.wall_layers(), chapters.floor_layers(), chapters.ceiling_layers()
+        wd = chapters.wall_decals()
+        for name, (wl, wr, back, fl, ce, decal) in {"cistern": (16, 18, 17, 16, 5, 26),
+                                                    "frost": (20, 22, 21, 20, 7, 28)}.items():
+            sheet.corridor_mockup(floors[fl][0], ceils[ce][0], walls[wl][0], walls[wr][0], walls[back][0],
+                                  os.path.join(sheet_dir, "mockup_%s.png" % name), block=walls[1][0],
+                                  decal=wd[decal][0], goal=fd[1][0])
         sheet.corridor_mockup(floors[0][0], ceils[0][0], walls[0][0], walls[0][0], walls[0][0],
                               os.path.join(sheet_dir, "mockup_goal_tint.png"), block=walls[1][0],
                               goal=fd[1][0], tint=(0, 104, 54))

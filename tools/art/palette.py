@@ -31,6 +31,15 @@ RAMPS = {
     # the goal's emerald glow (the game tints a block on a goal with a deep green)
     "goal": [(10, 40, 34), (14, 70, 52), (20, 110, 74), (38, 160, 102), (90, 214, 146),
              (176, 250, 206), (236, 255, 244)],
+    # wet green-grey stone of the flooded cisterns (chapter II)
+    "wet": [(12, 18, 19), (21, 31, 31), (32, 45, 43), (45, 60, 56), (60, 77, 70), (79, 96, 87),
+            (101, 118, 106), (128, 144, 129), (160, 174, 158)],
+    # still blue-green water, its glints and the cistern lamps' glass
+    "water": [(8, 22, 28), (13, 37, 44), (19, 56, 62), (28, 80, 84), (46, 110, 108), (80, 148, 138),
+              (136, 196, 180), (196, 234, 220)],
+    # pale blue ice and frost of the frozen deep (chapter III), dark blue in the shadows
+    "ice": [(24, 34, 58), (38, 54, 86), (58, 80, 118), (84, 112, 152), (116, 148, 186), (152, 184, 214),
+            (190, 214, 234), (224, 238, 248), (246, 251, 255)],
     # bone, key caps and light UI faces
     "bone": [(92, 84, 78), (128, 119, 108), (164, 154, 138), (196, 187, 166), (222, 214, 194),
              (242, 236, 220)],

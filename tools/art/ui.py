@@ -8,6 +8,7 @@ import numpy as np
 
 import pixfont as F
 import raster as R
+import chapters
 import surfaces
 
 # ---------------------------------------------------------------- shared frame style
@@ -155,6 +156,7 @@ def window_icon():
 HUD_LEFT_W, HUD_LEFT_H = 424, 64
 HUD_RIGHT_W, HUD_RIGHT_H = 248, 168
 MINI_ARROW_LAYER = 17  # then 18, the dead-block cross
+MINI_LATER_WALLS = 19  # wall Texture 16 and later: layer 3 + n, after the arrow and the cross
 MINI = 8  # minimap symbol edge; the game puts minimap cell (0, 0) at (right - 29.5 cells, 19)
 
 
@@ -261,6 +263,11 @@ def minimap_layers():
     assert len(layers) == MINI_ARROW_LAYER
     layers.append((mini_tile("arrow"), "player arrow pointing north (plan view, turned to the facing)"))
     layers.append((mini_tile("dead"), "cross over a block that can no longer reach a goal"))
+    assert len(layers) == MINI_LATER_WALLS
+    later = chapters.wall_layers()[len(walls):]
+    for n, (_, meaning) in enumerate(later, start=len(walls)):
+        ramp, level = ("water", 4) if meaning.startswith("cistern") else ("ice", 5)
+        layers.append((mini_tile("wall", ramp, level), "wall with Texture %d (%s)" % (n, meaning)))
     return layers
 
 

@@ -36,7 +36,7 @@ EFFECTS = {
     "goal.wav": (0.35, 1.0),
     "deadblock.wav": (0.4, 1.0),
 }
-MUSIC = ["theme.ogg", "ingame.ogg"]
+MUSIC = ["theme.ogg", "ingame.ogg", "cistern.ogg", "deep.ogg"]
 MUSIC_SECONDS = (60.0, 120.0)
 MUSIC_MAX_BYTES = 2 * 1024 * 1024
 MUSIC_RMS_DB = (-22.0, -14.0)

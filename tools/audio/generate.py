@@ -1,4 +1,4 @@
-"""Renders every sound effect and both music loops of the game.
+"""Renders every sound effect and music loop of the game.
 
 Usage: /usr/bin/python3 tools/audio/generate.py [--out DIR] [--only NAME ...]
 DIR defaults to the repository's data/ folder; files go to DIR/sfx/ and DIR/music/.
@@ -35,7 +35,7 @@ def main():
         if wanted is None or name in wanted:
             path = os.path.join(args.out, "music", name)
             signal = piece.render()
-            synth.write_ogg(path, signal, piece.title)
+            synth.write_ogg(path, signal, piece.title, piece.quality)
             print(f"{path}: {signal.shape[-1] / synth.SR:.3f} s, peak {synth.peak_db(signal):.1f} dBFS, "
                   f"rms {synth.rms_db(signal):.1f} dBFS")
 

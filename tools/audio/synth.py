@@ -324,12 +324,12 @@ OGG_QUALITY = "3"
 OGG_SERIAL = "20240601"
 
 
-def write_ogg(path, signal, title):
+def write_ogg(path, signal, title, quality=OGG_QUALITY):
     """Ogg Vorbis through oggenc with fixed quality and stream serial, so output bytes repeat."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         wav_path = os.path.join(tmp, "render.wav")
         write_wav(wav_path, signal)
-        subprocess.run(["oggenc", "--quiet", "--quality", OGG_QUALITY, "--serial", OGG_SERIAL,
+        subprocess.run(["oggenc", "--quiet", "--quality", quality, "--serial", OGG_SERIAL,
                         "--title", title, "--artist", "Vellmarch team",
                         "--output", path, wav_path], check=True)

@@ -76,8 +76,12 @@ namespace Vellmarch
     style.wallAccentPercent = Int(root["WallAccentPercent"]);
     style.blockTexture = Int(root["BlockTexture"]);
     style.blockOnGoalTexture = Int(root["BlockOnGoalTexture"]);
-    for (const char* kind : {"Torch", "Crystal"})
-      style.wallLights[kind] = Look(root["WallLights"][kind]);
+    for (const auto& [kind, look] : std::get<kelJSON::kelJSONValueIndex::Object>(root["WallLights"].mValue))
+      style.wallLights[kind] = Look(*look);
+    for (const std::vector<LevelTheme>* themes : {&style.roomThemes, &style.corridorThemes})
+      for (const LevelTheme& theme : *themes)
+        if (!style.wallLights.contains(theme.wallLight))
+          throw std::runtime_error("Level style file names an unknown wall light \"" + theme.wallLight + "\": " + path);
     style.maxWallLights = Int(root["MaxWallLights"]);
     style.cellsPerWallLight = std::max(1, Int(root["CellsPerWallLight"]));
     style.lantern = Look(root["Lantern"]);

@@ -30,8 +30,8 @@ namespace Vellmarch
 
   struct LevelStyle
   {
-    // Throws a runtime error "Level style file could not be loaded: " and the path, or the
-    // lookup error of a missing key.
+    // Throws a runtime error "Level style file could not be loaded: " and the path, one for a
+    // theme whose wall light the file does not describe, or the lookup error of a missing key.
     static LevelStyle Load(const std::string& path);
 
     static constexpr const char* DefaultPath = "data/base/level_style.json";
@@ -42,6 +42,7 @@ namespace Vellmarch
     int blockTexture = 0;
     int blockOnGoalTexture = 0;
 
+    // By the name the themes' "WallLight" gives.
     std::map<std::string, LevelLightLook> wallLights;
     int maxWallLights = 0;
     int cellsPerWallLight = 1;

@@ -17,6 +17,8 @@ namespace Vellmarch
     // The base folder of the definition data the map refers to.
     std::string sourceFilePath;
     std::uint32_t id = 0;
+    // The chapter the map belongs to; a list that names none has every map in chapter 1.
+    std::uint32_t chapter = 1;
     // Replaced on every load of this entry.
     std::unique_ptr<Map> map;
   };

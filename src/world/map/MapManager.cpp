@@ -23,6 +23,8 @@ namespace Vellmarch
       entry->filePath = element["FilePath"].toString();
       entry->fileName = element["FileName"].toString();
       entry->sourceFilePath = element["SourceFilePath"].toString();
+      if (element.contains("Chapter"))
+        entry->chapter = static_cast<std::uint32_t>(std::stoi(element["Chapter"].toString()));
       mMapEntries.push_back(std::move(entry));
     }
     return static_cast<unsigned>(count);
@@ -33,6 +35,13 @@ namespace Vellmarch
     const auto found = std::find_if(mMapEntries.begin(), mMapEntries.end(),
                                     [id](const auto& entry) { return entry->id == id; });
     return found == mMapEntries.end() ? nullptr : found->get();
+  }
+
+  bool MapManager::EntersNewChapter(std::uint32_t id) const
+  {
+    const MapEntry* entry = GetMapEntry(id);
+    const MapEntry* before = id > 0 ? GetMapEntry(id - 1) : nullptr;
+    return entry && before && before->chapter != entry->chapter;
   }
 
   std::uint32_t MapManager::GetHigestMapID() const

@@ -22,6 +22,9 @@ namespace Vellmarch
     MapEntry* GetMapEntry(std::uint32_t id) const;
     // 0 for an empty list.
     std::uint32_t GetHigestMapID() const;
+    // Whether play enters a new chapter with this map: the map before it belongs to another
+    // chapter. False for the first map and for a number the list does not hold.
+    bool EntersNewChapter(std::uint32_t id) const;
 
     const std::vector<std::shared_ptr<MapEntry>>& GetMapEntries() const { return mMapEntries; }
 

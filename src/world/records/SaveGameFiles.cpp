@@ -187,6 +187,40 @@ namespace Vellmarch::SaveGameFiles
     return document;
   }
 
+  std::optional<kelJSONData> ReadHighscoreDocument()
+  {
+    kelJSONData document;
+    if (!ReadBSONFile(HighscorePath(), document))
+      return std::nullopt;
+    return document;
+  }
+
+  ContinuePoint ContinueFrom(const kelJSONData& save, const std::optional<kelJSONData>& highscore,
+                             std::uint32_t numberOfMaps)
+  {
+    // Stored in 32 bits, as the play state's counters are.
+    const auto number = [](const kelJSONData& document, const char* key)
+    { return static_cast<std::uint32_t>(std::stoll(document[key].toString())); };
+    const ContinuePoint saved{number(save, "MapID"), number(save, "TotalMoves"), number(save, "TotalPushes")};
+    if (!highscore || saved.mapID >= numberOfMaps)
+      return saved;
+    const kelJSONData& record = *highscore;
+    for (const char* key : {"Highscore", "MapID", "PlayerName", "TotalMoves", "TotalPushes"})
+      if (!record.contains(key))
+        return saved;
+    const auto count = [&record](const char* key) { return record[key].convertTo<unsigned long long>(false, 0); };
+    if (count("MapID") + count("TotalMoves") + count("TotalPushes") != count("Highscore"))
+      return saved;
+    const bool sameGame = count("MapID") == saved.mapID && save.contains("PlayerName") &&
+                          record["PlayerName"].toString() == save["PlayerName"].toString();
+    const bool mapDone = count("TotalMoves") >= saved.totalMoves && count("TotalPushes") >= saved.totalPushes &&
+                         (count("TotalMoves") != saved.totalMoves || count("TotalPushes") != saved.totalPushes);
+    if (!sameGame || !mapDone)
+      return saved;
+    return {saved.mapID + 1, static_cast<std::uint32_t>(count("TotalMoves")),
+            static_cast<std::uint32_t>(count("TotalPushes"))};
+  }
+
   HighscoreTexts ReadHighscore()
   {
     kelJSONData document;

@@ -4,6 +4,8 @@
 
 #include "kelJSON/kelJSONData.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Vellmarch
@@ -34,6 +36,14 @@ namespace Vellmarch
     std::string totalPushes;
   };
 
+  // Where a continued game begins: a map and the totals of the maps before it.
+  struct ContinuePoint
+  {
+    std::uint32_t mapID = 0;
+    std::uint32_t totalMoves = 0;
+    std::uint32_t totalPushes = 0;
+  };
+
   namespace SaveGameFiles
   {
     std::string SaveGamePath();
@@ -59,6 +69,16 @@ namespace Vellmarch
 
     // Throw "Save game data could not be deserialized!" when the file is missing or not BSON.
     kelJSON::kelJSONData ReadSaveGame();
+    // The highscore document as it is, or none when it is missing, damaged or its sum is wrong.
+    std::optional<kelJSON::kelJSONData> ReadHighscoreDocument();
+
+    // Where the save game continues. A game that ended on its last map saves that map with
+    // the totals from before it, and its highscore, written with it, counts the map as done:
+    // when the map list has grown since, such a save goes on with the next map and the
+    // highscore's totals. Any other save starts at its own map with its own totals. Throws
+    // the lookup and number errors of a save that lacks "MapID", "TotalMoves" or "TotalPushes".
+    ContinuePoint ContinueFrom(const kelJSON::kelJSONData& save, const std::optional<kelJSON::kelJSONData>& highscore,
+                               std::uint32_t numberOfMaps);
     // Throws "Highscore data could not be deserialized!", or "Highscore value in highscore
     // data is corrupted!" when the check sum does not match.
     HighscoreTexts ReadHighscore();

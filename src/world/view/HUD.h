@@ -56,6 +56,16 @@ namespace Vellmarch
     // over a block that can no longer reach a goal.
     static constexpr int MinimapArrowLayer = 17;
     static constexpr int MinimapDeadBlockLayer = 18;
+    // Wall textures from this number on (the later chapters') have their symbols after the
+    // arrow and the cross.
+    static constexpr int MinimapLaterWallTexture = 16;
+    static constexpr int MinimapLaterWallLayer = 19;
+    // The symbol of a wall or block by its texture number.
+    static constexpr int MinimapWallSymbol(int texture)
+    {
+      return texture < MinimapLaterWallTexture ? MinimapWallLayer + texture
+                                               : MinimapLaterWallLayer + texture - MinimapLaterWallTexture;
+    }
     // The minimap well of the right panel holds this many cells of the natural size; larger
     // maps are drawn smaller, down to half a symbol per cell, and scroll with the player.
     static constexpr int MinimapWellColumns = 28;

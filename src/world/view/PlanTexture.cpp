@@ -16,8 +16,8 @@ namespace Vellmarch
     constexpr unsigned FloorLayer = 0;
     constexpr unsigned WallsLayer = 1;
     constexpr std::uint8_t WallTileType = 1;
-    constexpr int BlockSymbol = HUD::MinimapWallLayer + 1;
-    constexpr int PlacedBlockSymbol = HUD::MinimapWallLayer + 2;
+    constexpr int BlockSymbol = HUD::MinimapWallSymbol(1);
+    constexpr int PlacedBlockSymbol = HUD::MinimapWallSymbol(2);
     // The minimap draws every symbol with this alpha over what lies below.
     constexpr float SymbolAlpha = 204.0f / 255.0f;
     constexpr int Channels = 4;
@@ -101,8 +101,8 @@ namespace Vellmarch
     const Tile* wall = map.GetTile(WallsLayer, cell.x, cell.y);
     if (wall && wall->mTypeID == WallTileType)
     {
-      symbol.base = HUD::MinimapWallLayer + wall->GetParam<unsigned char>(MapHandler::GetTileParams(WallsLayer),
-                                                                         "Texture", TParamType::Texture, "");
+      symbol.base = HUD::MinimapWallSymbol(
+        wall->GetParam<unsigned char>(MapHandler::GetTileParams(WallsLayer), "Texture", TParamType::Texture, ""));
       return symbol;
     }
     const Tile* floor = map.GetTile(FloorLayer, cell.x, cell.y);

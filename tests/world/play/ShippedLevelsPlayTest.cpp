@@ -1,5 +1,5 @@
-// Every shipped map is played to completion the way a player would: the solver's solution
-// for the map's level, one letter at a time, as turns and steps forward.
+// Every shipped map of every chapter is played to completion the way a player would: the
+// solver's solution for the map's level, one letter at a time, as turns and steps forward.
 #include "world/GameWorld.h"
 #include "resources/ConfigHandle.h"
 #include "world/map/MapManager.h"
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -26,7 +27,17 @@ using Utils::PlayerActionType;
 
 namespace
 {
-  constexpr std::uint32_t ShippedMaps = 24;
+  constexpr std::uint32_t ShippedMaps = 60;
+  // The first map of chapters 1, 2 and 3.
+  constexpr std::uint32_t ChapterStarts[] = {1, 25, 43};
+
+  // Chapter 1's levels lie in tools/levels, chapter N's in tools/levels/chapterN.
+  std::string LevelFileOf(const MapEntry& entry)
+  {
+    const std::string folder =
+      entry.chapter == 1 ? "tools/levels/" : "tools/levels/chapter" + std::to_string(entry.chapter) + "/";
+    return folder + std::filesystem::path(entry.fileName).stem().string() + ".txt";
+  }
 
   glm::ivec2 CellOf(const Player& player)
   {
@@ -41,6 +52,15 @@ namespace
     MapManager manager;
     EXPECT_EQ(manager.Init(&list), ShippedMaps);
     EXPECT_EQ(manager.GetHigestMapID(), ShippedMaps);
+    // The chapters follow each other: each map in the chapter of the last start before it.
+    for (std::uint32_t id = 1; id <= ShippedMaps; ++id)
+    {
+      const auto chapter = static_cast<std::uint32_t>(
+        std::count_if(std::begin(ChapterStarts), std::end(ChapterStarts), [id](std::uint32_t start) { return start <= id; }));
+      EXPECT_EQ(manager.GetMapEntry(id)->chapter, chapter) << id;
+      EXPECT_EQ(manager.EntersNewChapter(id), id != 1 && std::count(std::begin(ChapterStarts), std::end(ChapterStarts), id) == 1)
+        << id;
+    }
 
     // Every shipped map has its par, and nothing else has one.
     ParTable pars;
@@ -79,8 +99,7 @@ namespace
     manager.Init(&list);
     const MapEntry* entry = manager.GetMapEntry(GetParam());
     ASSERT_NE(entry, nullptr);
-    const std::string levelFile =
-      "tools/levels/" + std::filesystem::path(entry->fileName).stem().string() + ".txt";
+    const std::string levelFile = LevelFileOf(*entry);
     SCOPED_TRACE(levelFile);
 
     const TextLevel level = LevelText::LoadSingle(levelFile);
