@@ -33,7 +33,7 @@ namespace Vellmarch
     // Steps and turns take this many times as long as in play.
     static constexpr std::uint64_t SlowDown = 2;
     // How dark the veil over the map is once faded in (255 hides it).
-    static constexpr float VeilAlpha = 168.0f;
+    static constexpr float VeilAlpha = 185.0f;
     // The map fades in over this long after it was read.
     static constexpr double FadeInSeconds = 1.5;
 

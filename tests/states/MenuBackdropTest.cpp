@@ -8,8 +8,10 @@
 #include "render/Program.h"
 #include "states/MainMenuState.h"
 #include "states/MenuBackdrop.h"
+#include "states/VideoSettingsState.h"
 #include "world/map/Map.h"
 #include "world/play/Player.h"
+#include "world/view/MapFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +166,8 @@ TEST_F(MenuBackdropTest, ScreensOverTheMenuStopItAndTheVideoSettingTurnsItOffOnR
 
   services.KeyDown(SDL_SCANCODE_ESCAPE);
   EXPECT_EQ(menu.GetBackdrop(), nullptr);
+  // The first item selected again, so the texts stand where they stood on black.
+  MoveTo(0, menu.GetNavigator());
   services.Update(2);
   services.Render();
   const Frame off = services.ReadFrame();
