@@ -688,10 +688,18 @@ namespace
     StateManager& states = game.States();
     Framework& framework = *game.Context().framework;
     const std::uint64_t step = MainLoop::UpdateStepFor(SDL_GetPerformanceFrequency());
-    const auto frame = [&] {
-      states.Update(step);
+    const auto drawn = [&] {
       framework.ClearWindow(0.0f, 0.0f, 0.0f, 1.0f);
       states.Render();
+    };
+    const auto frame = [&] {
+      states.Update(step);
+      drawn();
+    };
+    // As the game shows it: the frame handed to the window.
+    const auto presented = [&] {
+      frame();
+      SDL_GL_SwapWindow(framework.mWindow.get());
     };
     for (const bool backdrop : {false, true})
     {
@@ -714,6 +722,9 @@ namespace
         states.Update(step);
       std::fprintf(stderr, "menu.%s.first=%.1f\nmenu.%s.frame=%.2f\n", name, firstFrame, name,
                    FrameMilliseconds(frame, 60));
+      std::fprintf(stderr, "menu.%s.presented=%.2f\n", name, FrameMilliseconds(presented, 60));
+      // A display faster than the updates draws frames in which the walk has not moved.
+      std::fprintf(stderr, "menu.%s.between=%.2f\n", name, FrameMilliseconds(drawn, 60));
     }
     std::fprintf(stderr, "menu.window=%dx%d\n", framework.mWindowWidth, framework.mWindowHeight);
     states.RequestStatePurge();
@@ -926,6 +937,15 @@ namespace
                Bench::Format("%.2f / %.2f ms", black, dungeon));
     Bench::Row("menu", "main menu frame with the dungeon / on black", Bench::Format("%.2f", dungeon / black), "<= 2",
                dungeon <= 2.0 * black);
+    const double blackShown = std::stod(Reported(result.reported, "menu.black.presented"));
+    const double dungeonShown = std::stod(Reported(result.reported, "menu.dungeon.presented"));
+    Bench::Row("menu", "median main menu frame presented, on black / with the dungeon",
+               Bench::Format("%.2f / %.2f ms", blackShown, dungeonShown));
+    Bench::Row("menu", "main menu frame presented with the dungeon / on black",
+               Bench::Format("%.2f", dungeonShown / blackShown), "<= 2", dungeonShown <= 2.0 * blackShown);
+    Bench::Row("menu", "median main menu frame without an update between, on black / with the dungeon",
+               Reported(result.reported, "menu.black.between") + " / " + Reported(result.reported, "menu.dungeon.between") +
+                 " ms");
     Bench::Row("menu", "first main menu frame (the dungeon not read yet)",
                Reported(result.reported, "menu.dungeon.first") + " ms");
     Bench::Row("menu", "the update that reads the dungeon's map, then its first frame",

@@ -141,10 +141,16 @@ namespace Vellmarch
     }
     catch (const std::exception& error)
     {
-      // The menu works as well over black; the player only misses the view.
-      std::cerr << "The dungeon behind the main menu could not be shown (" << error.what() << ").\n";
-      mFailed = true;
+      GiveUp(error);
     }
+  }
+
+  void MenuBackdrop::GiveUp(const std::exception& error)
+  {
+    // The menu works as well over black; the player only misses the view.
+    std::cerr << "The dungeon behind the main menu could not be shown (" << error.what() << ").\n";
+    mFailed = true;
+    mMap.reset();
   }
 
   Utils::PlayerActionType MenuBackdrop::NextActionType()
@@ -198,14 +204,35 @@ namespace Vellmarch
       return;
     }
     const Framework& framework = *mContext->framework;
-    Camera& camera = *mMap->GetPlayerCamera();
-    camera.SetFieldOfView(static_cast<float>(framework.mGameSettings->fov));
-    camera.SetViewportAspectRatio(static_cast<float>(framework.mWindowWidth) /
-                                  static_cast<float>(framework.mWindowHeight));
-    const Program& mapProgram = mMap->GetProgram();
-    PrepareSurfaceProgram(mapProgram, camera.Matrix());
-    glEnable(GL_DEPTH_TEST);
-    mMap->Render(mapProgram);
-    MenuDrawing::RenderVeil(program, mWindowQuad, *mVeilTexture, CurrentVeilAlpha());
+    const int width = framework.mWindowWidth;
+    const int height = framework.mWindowHeight;
+    if (!mPicture.Fits(width, height) || mPictureTicks != mTicksSinceReady)
+    {
+      try
+      {
+        mPicture.Begin(width, height);
+      }
+      catch (const std::exception& error)
+      {
+        mPicture.End();
+        GiveUp(error);
+        return;
+      }
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      Camera& camera = *mMap->GetPlayerCamera();
+      camera.SetFieldOfView(static_cast<float>(framework.mGameSettings->fov));
+      camera.SetViewportAspectRatio(static_cast<float>(width) / static_cast<float>(height));
+      const Program& mapProgram = mMap->GetProgram();
+      PrepareSurfaceProgram(mapProgram, camera.Matrix());
+      glEnable(GL_DEPTH_TEST);
+      mMap->Render(mapProgram);
+      // The veil darkens the small picture: a fraction of the pixels of the window.
+      MenuDrawing::RenderVeil(program, mWindowQuad, *mVeilTexture, CurrentVeilAlpha());
+      mPicture.End();
+      mPictureTicks = mTicksSinceReady;
+    }
+    mPicture.StretchOverWindow();
+    glDisable(GL_DEPTH_TEST);
   }
 }

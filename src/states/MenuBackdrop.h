@@ -5,6 +5,7 @@
 
 #include "framework/PlayerAction.h"
 #include "render/Mesh.h"
+#include "render/ScaledRenderTarget.h"
 #include "world/rules/ActionPlan.h"
 
 #include <SDL3/SDL_timer.h>
@@ -12,7 +13,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,9 @@ namespace Vellmarch
     static constexpr float VeilAlpha = 185.0f;
     // The map fades in over this long after it was read.
     static constexpr double FadeInSeconds = 1.5;
+    // The map is drawn this many times smaller than the window and stretched over it: a
+    // picture behind a dark veil needs no more, and the menu's frame stays cheap.
+    static constexpr int ResolutionDivisor = 4;
 
     // ticksPerSecond turns the updates' counter ticks into seconds.
     explicit MenuBackdrop(StateContext* context, std::uint64_t ticksPerSecond = SDL_GetPerformanceFrequency());
@@ -47,8 +53,9 @@ namespace Vellmarch
     // Reads the map on the first update after a frame was drawn without it; later updates
     // walk the loop by the elapsed ticks.
     void Update(const unsigned long long& elapsed);
-    // The map under the veil, or nothing (black) until it is read. program is the menu's
-    // picture program, which draws the veil. Leaves depth testing off.
+    // The map under the veil, or nothing (black) until it is read. The map is drawn again
+    // only when the walk moved or the window changed. program is the menu's picture
+    // program, which draws the veil. Leaves depth testing off.
     void Render(Program& program);
 
     bool IsReady() const { return mMap != nullptr; }
@@ -66,6 +73,8 @@ namespace Vellmarch
 
   private:
     void Load();
+    // Says why on standard error; the menu stands on black from then on.
+    void GiveUp(const std::exception& error);
     // Presses the route's next action in the actions the map's update reads.
     void PressNext();
     Utils::PlayerActionType NextActionType();
@@ -80,6 +89,9 @@ namespace Vellmarch
     unsigned long long mTicksSinceReady = 0;
     bool mFrameDrawnWithoutMap = false;
     bool mFailed = false;
+    ScaledRenderTarget mPicture{ResolutionDivisor};
+    // The walk's time the picture shows.
+    std::optional<unsigned long long> mPictureTicks;
     Mesh mWindowQuad;
     TextureHandle* mVeilTexture = nullptr;
   };
