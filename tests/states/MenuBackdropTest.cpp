@@ -47,13 +47,29 @@ namespace
     return std::max({frame[pixel * 4], frame[pixel * 4 + 1], frame[pixel * 4 + 2]});
   }
 
-  // The pixels the menu leaves black when it stands on black.
-  std::vector<std::size_t> Background(const Frame& menuOnBlack)
+  // The pixels the menu leaves black when it stands on black, two pixels or more away from
+  // its texts and pictures (whose smoothed edges some drivers blend a little differently
+  // over a picture than over black).
+  std::vector<std::size_t> Background(const Frame& menuOnBlack, int width)
   {
+    constexpr int Margin = 2;
+    const int height = static_cast<int>(menuOnBlack.size() / 4) / width;
+    const auto clear = [&](int x, int y) {
+      for (int dy = -Margin; dy <= Margin; ++dy)
+        for (int dx = -Margin; dx <= Margin; ++dx)
+        {
+          const int nx = std::clamp(x + dx, 0, width - 1);
+          const int ny = std::clamp(y + dy, 0, height - 1);
+          if (!IsBlack(menuOnBlack, static_cast<std::size_t>(ny * width + nx)))
+            return false;
+        }
+      return true;
+    };
     std::vector<std::size_t> pixels;
-    for (std::size_t pixel = 0; pixel < menuOnBlack.size() / 4; ++pixel)
-      if (IsBlack(menuOnBlack, pixel))
-        pixels.push_back(pixel);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (clear(x, y))
+          pixels.push_back(static_cast<std::size_t>(y * width + x));
     return pixels;
   }
 
@@ -85,7 +101,8 @@ namespace
 
     static const Map& MapOf(const MainMenuState& menu) { return *menu.GetBackdrop()->GetMap(); }
 
-    GameServices services{320, 200, [this](StateTypes type, StateManager* manager, StateContext* context) {
+    static constexpr int WindowWidth = 320;
+    GameServices services{WindowWidth, 200, [this](StateTypes type, StateManager* manager, StateContext* context) {
                             std::unique_ptr<State> state;
                             if (type == StateTypes::MainMenu)
                             {
@@ -113,8 +130,8 @@ TEST_F(MenuBackdropTest, TheMenuStandsOnBlackUntilTheMapIsReadThenOnTheDarkenedD
 
   services.Render();
   const Frame onBlack = services.ReadFrame();
-  const std::vector<std::size_t> background = Background(onBlack);
-  ASSERT_GT(background.size(), onBlack.size() / 4 / 2) << "the menu leaves most of the window to the backdrop";
+  const std::vector<std::size_t> background = Background(onBlack, WindowWidth);
+  ASSERT_GT(background.size(), onBlack.size() / 4 / 3) << "the menu leaves much of the window to the backdrop";
 
   services.Update();
   ASSERT_TRUE(menu.GetBackdrop()->IsReady());
@@ -139,7 +156,7 @@ TEST_F(MenuBackdropTest, ScreensOverTheMenuStopItAndTheVideoSettingTurnsItOffOnR
 {
   MainMenuState& menu = StartMenu();
   services.Render();
-  const std::vector<std::size_t> background = Background(services.ReadFrame());
+  const std::vector<std::size_t> background = Background(services.ReadFrame(), WindowWidth);
   ShowReadyBackdrop();
   const Map& map = MapOf(menu);
 
