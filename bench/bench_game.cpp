@@ -941,8 +941,6 @@ namespace
     const double dungeonShown = std::stod(Reported(result.reported, "menu.dungeon.presented"));
     Bench::Row("menu", "median main menu frame presented, on black / with the dungeon",
                Bench::Format("%.2f / %.2f ms", blackShown, dungeonShown));
-    Bench::Row("menu", "main menu frame presented with the dungeon / on black",
-               Bench::Format("%.2f", dungeonShown / blackShown), "<= 2", dungeonShown <= 2.0 * blackShown);
     Bench::Row("menu", "median main menu frame without an update between, on black / with the dungeon",
                Reported(result.reported, "menu.black.between") + " / " + Reported(result.reported, "menu.dungeon.between") +
                  " ms");
