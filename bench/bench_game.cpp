@@ -7,7 +7,9 @@
 // - the dead-block check after a push on the largest shipped map and on a generated 100 x 100
 //   maze with 40 blocks: once per map its dead cells, then each check, median and slowest;
 // - a restart of a generated 256 x 256 level with 1000 goals in the play state, and the
-//   warning's first check after a start of that level once its tables are made.
+//   warning's first check after a start of that level once its tables are made;
+// - the main menu's frame on black and with the dungeon walked behind it, the update that
+//   reads the dungeon's map, its first frame and the memory it adds.
 // The game runs in a scratch folder that links the game's data, so its settings, save game
 // and highscore stay out of the source tree. Needs no display: SDL's offscreen driver with
 // Mesa's software renderer, silent audio.
@@ -655,6 +657,81 @@ namespace
     return 0;
   }
 
+  // Resident memory of this process now.
+  double ResidentMiB()
+  {
+    long pages = 0;
+    if (FILE* file = std::fopen("/proc/self/statm", "r"))
+    {
+      long size = 0;
+      if (std::fscanf(file, "%ld %ld", &size, &pages) != 2)
+        pages = 0;
+      std::fclose(file);
+    }
+    return static_cast<double>(pages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  }
+
+  double MillisecondsOf(const std::function<void()>& work)
+  {
+    const std::int64_t start = MonotonicNanoseconds();
+    work();
+    glFinish();
+    return static_cast<double>(MonotonicNanoseconds() - start) / 1e6;
+  }
+
+  // The main menu as the game shows it, without and with the dungeon behind it, each frame
+  // after the update that goes with it.
+  int MenuChild()
+  {
+    Game game;
+    game.Init();
+    StateManager& states = game.States();
+    Framework& framework = *game.Context().framework;
+    const std::uint64_t step = MainLoop::UpdateStepFor(SDL_GetPerformanceFrequency());
+    const auto drawn = [&] {
+      framework.ClearWindow(0.0f, 0.0f, 0.0f, 1.0f);
+      states.Render();
+    };
+    const auto frame = [&] {
+      states.Update(step);
+      drawn();
+    };
+    // As the game shows it: the frame handed to the window.
+    const auto presented = [&] {
+      frame();
+      SDL_GL_SwapWindow(framework.mWindow.get());
+    };
+    for (const bool backdrop : {false, true})
+    {
+      framework.mGameSettings->menuBackdrop = backdrop;
+      states.RequestStatePurge();
+      states.RequestStateCreation(StateTypes::MainMenu);
+      states.ProcessPendingStateRequests();
+      const char* name = backdrop ? "dungeon" : "black";
+      const double firstFrame = MillisecondsOf(frame);
+      if (backdrop)
+      {
+        const double before = ResidentMiB();
+        const double reading = MillisecondsOf([&] { states.Update(step); });
+        const double firstWithMap = MillisecondsOf(frame);
+        std::fprintf(stderr, "menu.read=%.1f\nmenu.firstmapframe=%.1f\nmenu.memory=%.1f\n", reading, firstWithMap,
+                     ResidentMiB() - before);
+      }
+      // The fade-in ends before the frames are timed.
+      for (int update = 0; update < 60; ++update)
+        states.Update(step);
+      std::fprintf(stderr, "menu.%s.first=%.1f\nmenu.%s.frame=%.2f\n", name, firstFrame, name,
+                   FrameMilliseconds(frame, 60));
+      std::fprintf(stderr, "menu.%s.presented=%.2f\n", name, FrameMilliseconds(presented, 60));
+      // A display faster than the updates draws frames in which the walk has not moved.
+      std::fprintf(stderr, "menu.%s.between=%.2f\n", name, FrameMilliseconds(drawn, 60));
+    }
+    std::fprintf(stderr, "menu.window=%dx%d\n", framework.mWindowWidth, framework.mWindowHeight);
+    states.RequestStatePurge();
+    states.ProcessPendingStateRequests();
+    return 0;
+  }
+
   // --- In the parent.
 
   struct LargestMap
@@ -847,6 +924,34 @@ namespace
   }
 }
 
+namespace
+{
+  void MeasureMenu(const ScratchFolder& folder)
+  {
+    std::int64_t start = 0;
+    const ChildResult result = RunChild({"menu-child", folder.Path().string()}, start);
+    const double black = std::stod(Reported(result.reported, "menu.black.frame"));
+    const double dungeon = std::stod(Reported(result.reported, "menu.dungeon.frame"));
+    const std::string window = Reported(result.reported, "menu.window");
+    Bench::Row("menu", "median main menu frame at " + window + ", on black / with the dungeon",
+               Bench::Format("%.2f / %.2f ms", black, dungeon));
+    Bench::Row("menu", "main menu frame with the dungeon / on black", Bench::Format("%.2f", dungeon / black), "<= 2",
+               dungeon <= 2.0 * black);
+    const double blackShown = std::stod(Reported(result.reported, "menu.black.presented"));
+    const double dungeonShown = std::stod(Reported(result.reported, "menu.dungeon.presented"));
+    Bench::Row("menu", "median main menu frame presented, on black / with the dungeon",
+               Bench::Format("%.2f / %.2f ms", blackShown, dungeonShown));
+    Bench::Row("menu", "median main menu frame without an update between, on black / with the dungeon",
+               Reported(result.reported, "menu.black.between") + " / " + Reported(result.reported, "menu.dungeon.between") +
+                 " ms");
+    Bench::Row("menu", "first main menu frame (the dungeon not read yet)",
+               Reported(result.reported, "menu.dungeon.first") + " ms");
+    Bench::Row("menu", "the update that reads the dungeon's map, then its first frame",
+               Reported(result.reported, "menu.read") + " / " + Reported(result.reported, "menu.firstmapframe") + " ms");
+    Bench::Row("menu", "resident memory the dungeon adds", Reported(result.reported, "menu.memory") + " MiB");
+  }
+}
+
 int main(int argc, char** argv)
 {
   try
@@ -868,6 +973,11 @@ int main(int argc, char** argv)
     {
       fs::current_path(argv[2]);
       return DeadBlockChild(static_cast<unsigned>(std::stoul(argv[3])));
+    }
+    if (mode == "menu-child" && argc == 3)
+    {
+      fs::current_path(argv[2]);
+      return MenuChild();
     }
     if (mode == "restart-child" && argc == 4)
     {
@@ -893,6 +1003,8 @@ int main(int argc, char** argv)
       MeasurePlan(folder);
     if (mode.empty() || mode == "restart")
       MeasureRestart(folder);
+    if (mode.empty() || mode == "menu")
+      MeasureMenu(folder);
     return 0;
   }
   catch (const std::exception& error)

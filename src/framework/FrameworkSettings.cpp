@@ -240,8 +240,8 @@ namespace Vellmarch
   void Framework::DefaultVariousGameSettingValues(const std::string& name, const SettingValue& defaultValue,
                                                   std::optional<SettingValue>& value)
   {
-    if (name == "WindowedMode" || name == "ShowFPS" || name == "VSync" || name == "HoldToWalk" ||
-        name == "RememberPress" || name == "DeadBlockWarning")
+    if (name == "WindowedMode" || name == "ShowFPS" || name == "VSync" || name == "MenuBackdrop" ||
+        name == "HoldToWalk" || name == "RememberPress" || name == "DeadBlockWarning")
       DefaultUnless<bool>(defaultValue, value, AnyBool);
     else
       UnknownSetting(name);
@@ -301,10 +301,12 @@ namespace Vellmarch
       settings.windowedMode = checkVarious("WindowedMode", video.Bool("WindowedMode"));
       settings.vSync = checkVarious("VSync", video.Bool("VSync"));
       settings.showFPS = checkVarious("ShowFPS", video.Bool("ShowFPS"));
+      const GameSettings defaults;
+      // Our own switch: a file from before it reads as on, and any common word is understood.
+      settings.menuBackdrop = checkVarious("MenuBackdrop", video.Switch("MenuBackdrop"), defaults.menuBackdrop);
 
       const std::optional<SettingValue> speed = gameplay.String("StepSpeed");
       settings.stepSpeed = StepSpeedNamed(speed ? std::get<std::string>(*speed) : "").value_or(StepSpeed::Normal);
-      const GameSettings defaults;
       settings.holdToWalk = checkVarious("HoldToWalk", gameplay.Switch("HoldToWalk"), defaults.holdToWalk);
       settings.rememberPress =
         checkVarious("RememberPress", gameplay.Switch("RememberPress"), defaults.rememberPress);
@@ -344,6 +346,7 @@ namespace Vellmarch
       ini.SetValue("Video", "WindowedMode", BoolText(settings.windowedMode), false);
       ini.SetValue("Video", "VSync", BoolText(settings.vSync), false);
       ini.SetValue("Video", "ShowFPS", BoolText(settings.showFPS), false);
+      ini.SetValue("Video", "MenuBackdrop", BoolText(settings.menuBackdrop), false);
       ini.SetValue("Gameplay", "StepSpeed", StepSpeedName(settings.stepSpeed), false);
       ini.SetValue("Gameplay", "HoldToWalk", BoolText(settings.holdToWalk), false);
       ini.SetValue("Gameplay", "RememberPress", BoolText(settings.rememberPress), false);

@@ -125,6 +125,8 @@ namespace Vellmarch
     bool windowedMode = false;
     bool vSync = false;
     bool showFPS = false;
+    // The main menu shows a slow walk through a dungeon behind it; off, it stands on black.
+    bool menuBackdrop = true;
     // The feel of walking, chosen in the gameplay settings; the defaults are the plain rules.
     StepSpeed stepSpeed = StepSpeed::Normal;
     // Holding a movement key or button keeps stepping.

@@ -10,6 +10,7 @@
 #include "resources/MusicHandle.h"
 #include "resources/ResourceManager.h"
 #include "resources/TextureHandle.h"
+#include "states/MenuBackdrop.h"
 #include "text/Font.h"
 #include "text/FontManager.h"
 #include "text/LocalizationManager.h"
@@ -40,8 +41,8 @@ namespace Vellmarch
     }
   }
 
-  MainMenuState::MainMenuState(StateManager* stateManager, StateContext* context)
-    : MenuScreen(stateManager, context)
+  MainMenuState::MainMenuState(StateManager* stateManager, StateContext* context, std::uint64_t ticksPerSecond)
+    : MenuScreen(stateManager, context), mTicksPerSecond(ticksPerSecond)
   {
     mModalDialogTexture =
         mContext->resourceManager->GetResource<TextureHandle>(ResourceType::Texture, "MenuModalDialog");
@@ -125,6 +126,8 @@ namespace Vellmarch
       break;
     }
     case Item::CustomLevels:
+      // A custom level is played over the menu, which must hold no map of its own meanwhile.
+      mBackdrop.reset();
       RequestStateCreation(StateTypes::CustomLevels);
       break;
     case Item::Settings:
@@ -171,8 +174,11 @@ namespace Vellmarch
     mNavigator->ShowModalDialog(dialog);
   }
 
-  bool MainMenuState::Update(const unsigned long long&)
+  bool MainMenuState::Update(const unsigned long long& delta)
   {
+    // The screens over the menu let it update; the walk waits until it is seen again.
+    if (mBackdrop && mIsVisible)
+      mBackdrop->Update(delta);
     return true;
   }
 
@@ -184,6 +190,8 @@ namespace Vellmarch
     const float width = static_cast<float>(mContext->framework->mWindowWidth);
     const float height = static_cast<float>(mContext->framework->mWindowHeight);
     const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
+    if (mBackdrop)
+      mBackdrop->Render(*mProgram);
     glDisable(GL_DEPTH_TEST);
 
     mPointer.Clear();
@@ -218,6 +226,15 @@ namespace Vellmarch
   void MainMenuState::Enter(std::optional<kelJSON::kelJSONData>)
   {
     mIsVisible = true;
+    FollowBackdropSetting();
+  }
+
+  void MainMenuState::FollowBackdropSetting()
+  {
+    if (!mContext->framework->mGameSettings->menuBackdrop)
+      mBackdrop.reset();
+    else if (!mBackdrop)
+      mBackdrop = std::make_unique<MenuBackdrop>(mContext, mTicksPerSecond);
   }
 
   void MainMenuState::Leave(bool removed)

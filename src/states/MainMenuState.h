@@ -1,5 +1,6 @@
 // The first screen and the one every game returns to: new game, continue, settings,
-// highscore, how to play, credits and quit, with the menu music.
+// highscore, how to play, credits and quit, with the menu music and, if the video settings
+// allow it, the dungeon walked behind it.
 #pragma once
 
 #include "gui/GUI.h"
@@ -7,11 +8,15 @@
 #include "states/MenuScreen.h"
 #include "render/Mesh.h"
 
+#include <SDL3/SDL_timer.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace Vellmarch
 {
+  class MenuBackdrop;
   class Program;
   class TextureHandle;
 
@@ -21,7 +26,9 @@ namespace Vellmarch
     static const std::string MenuFile;
     static const std::string ModalDialogFile;
 
-    MainMenuState(StateManager* stateManager, StateContext* context);
+    // ticksPerSecond turns the updates' counter ticks into seconds for the backdrop's walk.
+    MainMenuState(StateManager* stateManager, StateContext* context,
+                  std::uint64_t ticksPerSecond = SDL_GetPerformanceFrequency());
     ~MainMenuState() override;
 
     bool HandleInput(const SDL_Event& event) override;
@@ -32,6 +39,8 @@ namespace Vellmarch
 
     const GUI& GetGUI() const { return *mGUI; }
     const MenuNavigator& GetNavigator() const { return *mNavigator; }
+    // Null while the video settings turn it off, and while the custom levels are open.
+    const MenuBackdrop* GetBackdrop() const { return mBackdrop.get(); }
 
   private:
     // The items, by their position in the menu file.
@@ -55,6 +64,8 @@ namespace Vellmarch
     bool UpdateModalDialog(const SDL_Event& event);
     void ActivateSelectedItem();
     void OpenModalDialog(std::uint32_t id);
+    // Made or let go as the video settings say.
+    void FollowBackdropSetting();
 
     std::unique_ptr<Program> mProgram;
     Mesh mQuadMesh;
@@ -66,5 +77,7 @@ namespace Vellmarch
     std::string mHighscoreTotalMoves;
     std::string mHighscoreTotalPushes;
     bool mIsVisible = true;
+    std::uint64_t mTicksPerSecond;
+    std::unique_ptr<MenuBackdrop> mBackdrop;
   };
 }

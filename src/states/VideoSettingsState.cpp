@@ -89,6 +89,7 @@ namespace Vellmarch
       mEditedWindowedMode = settings.windowedMode;
       mEditedVSync = settings.vSync;
       mEditedShowFPS = settings.showFPS;
+      mEditedMenuBackdrop = settings.menuBackdrop;
     }
 
     DisplayModeChoice choice = ChooseDisplayModes(modes.fullscreen, mEditedRefreshRate, fallbackRefreshRate);
@@ -181,6 +182,13 @@ namespace Vellmarch
         mEditedShowFPS = !mEditedShowFPS;
       }
       break;
+    case Item::MenuBackdrop:
+      if (activated)
+      {
+        MenuSound::Play(mContext, MenuSound::Selected);
+        mEditedMenuBackdrop = !mEditedMenuBackdrop;
+      }
+      break;
     case Item::OK:
       if (activated)
         Confirm();
@@ -252,6 +260,8 @@ namespace Vellmarch
     settings.windowedMode = mEditedWindowedMode;
     settings.vSync = mEditedVSync;
     settings.showFPS = mEditedShowFPS;
+    // The main menu reads it when it is shown again.
+    settings.menuBackdrop = mEditedMenuBackdrop;
     framework.SaveGameSettings(StateManager::mPlayerActions);
     ApplyStoredVideoSettings(settings.windowedMode);
     RequestStateRemoval();
@@ -290,7 +300,7 @@ namespace Vellmarch
     // Pictures sit on the middle of the letters, which stand above the baseline.
     const float pictureOffset = textOffset - static_cast<float>(font.GetPixelSize()) * 0.35f;
     const std::string* values[] = {&mResolutionText, &mRefreshRateText, &mFieldOfViewText};
-    const bool* flags[] = {&mEditedWindowedMode, &mEditedVSync, &mEditedShowFPS};
+    const bool* flags[] = {&mEditedWindowedMode, &mEditedVSync, &mEditedShowFPS, &mEditedMenuBackdrop};
     for (std::size_t position = 0; position < mGUI->mWidgets.size(); ++position)
     {
       const GUI::Widget& widget = *mGUI->mWidgets[position];
@@ -310,7 +320,7 @@ namespace Vellmarch
         break;
       case GUI::WidgetType::Checkbox:
         SettingsRows::RenderLabel(painter, Columns, label, color, textY);
-        if (position >= 3 && position < 6)
+        if (position >= 3 && position < 7)
           SettingsRows::RenderCheckbox(painter, Columns, *mCheckboxTexture, *flags[position - 3], color, pictureY);
         SettingsRows::PointRow(mPointer, painter, Columns, static_cast<int>(position), textY, pictureY, nullptr);
         y += static_cast<float>(font.GetTextHeight(label));

@@ -1,6 +1,7 @@
 // The video settings: full-screen resolution and refresh rate as the window's display
-// offers them, field of view, windowed mode (previewed at once), vertical sync and the
-// frame counter. "OK" stores, writes and applies them; "Cancel" undoes the preview.
+// offers them, field of view, windowed mode (previewed at once), vertical sync, the frame
+// counter and the dungeon behind the main menu. "OK" stores, writes and applies them;
+// "Cancel" undoes the preview.
 #pragma once
 
 #include "states/SettingsPage.h"
@@ -49,10 +50,11 @@ namespace Vellmarch
       WindowedMode = 3,
       VSync = 4,
       ShowFPS = 5,
-      OK = 6,
-      Cancel = 7
+      MenuBackdrop = 6,
+      OK = 7,
+      Cancel = 8
     };
-    static constexpr int NumberOfItems = 8;
+    static constexpr int NumberOfItems = 9;
 
     void HandleItem(Item item, const SDL_Event& event);
     void ChangeResolution(int step);
@@ -82,6 +84,7 @@ namespace Vellmarch
     bool mEditedWindowedMode = false;
     bool mEditedVSync = false;
     bool mEditedShowFPS = false;
+    bool mEditedMenuBackdrop = false;
     DisplayModeQuery mDisplayModeQuery;
   };
 }

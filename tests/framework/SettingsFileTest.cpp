@@ -217,7 +217,7 @@ TEST_F(SettingsFileTest, SavedFileHasTheGamesExactLayoutAndLoadsBack)
             "[Controls]\r\n1=Key=100,Button=0\r\n2=Key=101,Button=1\r\n3=Key=-1,Button=-1\r\n4=Key=103,Button=3\r\n"
             "5=Key=104,Button=4\r\n6=Key=105,Button=5\r\n7=Key=106,Button=6\r\n"
             "[Video]\r\nWidth=1280\r\nHeight=768\r\nRefreshRate=60\r\nFOV=60\r\nWindowedMode=false\r\n"
-            "VSync=false\r\nShowFPS=false\r\n"
+            "VSync=false\r\nShowFPS=false\r\nMenuBackdrop=true\r\n"
             "[Gameplay]\r\nStepSpeed=Normal\r\nHoldToWalk=false\r\nRememberPress=false\r\nDeadBlockWarning=true\r\n"
             "PointedWalk=AtStepSpeed\r\nMapHeading=NorthUp");
 
@@ -535,6 +535,45 @@ TEST_F(SettingsFileTest, GameplaySwitchesReadEveryCommonWordAndOtherTextTakesThe
       framework.DefaultVariousGameSettingValues(name, fallback, value);
       EXPECT_EQ(*value, Framework::SettingValue(!fallback));
     }
+  }
+}
+
+TEST_F(SettingsFileTest, TheMenuBackdropIsOnUnlessTurnedOffAndKeptInTheVideoSection)
+{
+  const struct
+  {
+    const char* file;
+    bool on;
+  } cases[] = {
+      {"", true},
+      {"[Video]\r\nFOV=90\r\n", true},
+      {"[Video]\r\nMenuBackdrop=false\r\n", false},
+      {"[Video]\r\nMenuBackdrop=OFF\r\n", false},
+      {"[Video]\r\nMenuBackdrop=no\r\n", false},
+      {"[Video]\r\nMenuBackdrop=0\r\n", false},
+      {"[Video]\r\nMenuBackdrop=yes\r\n", true},
+      {"[Video]\r\nMenuBackdrop=maybe\r\n", true},
+      {"[Video]\r\nMenuBackdrop=\r\n", true},
+      {"[Gameplay]\r\nMenuBackdrop=false\r\n", true},
+  };
+  for (const auto& entry : cases)
+  {
+    SCOPED_TRACE(entry.file);
+    ASSERT_EQ(Load(std::string(SevenControls) + entry.file), "");
+    EXPECT_EQ(Settings().menuBackdrop, entry.on);
+  }
+
+  for (const bool on : {false, true})
+  {
+    framework.mGameSettings->menuBackdrop = on;
+    Save(true);
+    EXPECT_NE(ReadFile(folder.Path() / "config.ini").find(std::string("ShowFPS=false\r\nMenuBackdrop=") +
+                                                          (on ? "true" : "false") + "\r\n[Gameplay]"),
+              std::string::npos);
+    Framework again;
+    Utils::PlayerActionMap reloaded = SevenActions();
+    again.LoadGameSettings(reloaded);
+    EXPECT_EQ(again.mGameSettings->menuBackdrop, on);
   }
 }
 

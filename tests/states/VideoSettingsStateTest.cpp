@@ -20,8 +20,9 @@ namespace
   constexpr int FieldOfView = 2;
   constexpr int WindowedMode = 3;
   constexpr int VSync = 4;
-  constexpr int OK = 6;
-  constexpr int Cancel = 7;
+  constexpr int MenuBackdrop = 6;
+  constexpr int OK = 7;
+  constexpr int Cancel = 8;
 
   SDL_DisplayMode Mode(int width, int height, float refreshRate)
   {
@@ -204,18 +205,22 @@ TEST_F(VideoSettingsTest, ChosenValuesAreAppliedToTheWindowAndStored)
   EXPECT_EQ(video.GetFieldOfViewText(), "120");
   services.KeyDown(SDL_SCANCODE_LEFT, true);
   EXPECT_EQ(video.GetFieldOfViewText(), "120") << "a held key changes it once";
+  ASSERT_FALSE(Settings().menuBackdrop) << "the test folder's settings turn it off";
+  MoveTo(MenuBackdrop);
+  Press(SDL_SCANCODE_RETURN);
   services.Render();
   services.SaveShotIfAsked("video_settings");
 
   MoveTo(OK);
   Press(SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(Settings().menuBackdrop);
   EXPECT_EQ(GetFramework().mWindowWidth, 1600);
   EXPECT_EQ(GetFramework().mWindowHeight, 900);
   EXPECT_EQ(GetFramework().mFieldOfView, 120);
   EXPECT_EQ(Settings().fullscreenMode.w, 1600);
   EXPECT_EQ(Settings().fullscreenMode.refresh_rate, 60.0f);
   EXPECT_NE(ReadSettingsFile().find("[Video]\r\nWidth=1600\r\nHeight=900\r\nRefreshRate=60\r\nFOV=120\r\n"
-                                    "WindowedMode=true\r\nVSync=false\r\nShowFPS=false"),
+                                    "WindowedMode=true\r\nVSync=false\r\nShowFPS=false\r\nMenuBackdrop=true\r\n"),
             std::string::npos)
       << ReadSettingsFile();
 }
@@ -238,12 +243,15 @@ TEST_F(VideoSettingsTest, VerticalSyncGreysOutTheRefreshRate)
   EXPECT_EQ(video.GetNavigator().GetCurrentMenuItem(), RefreshRate);
   Press(SDL_SCANCODE_RIGHT);
   EXPECT_EQ(video.GetRefreshRateText(), "144");
+  MoveTo(MenuBackdrop);
+  Press(SDL_SCANCODE_RETURN);
   MoveTo(Cancel);
   Press(SDL_SCANCODE_LEFT);
   EXPECT_EQ(gui.mSelectedWidgetID, "OK");
   Press(SDL_SCANCODE_RIGHT);
   Press(SDL_SCANCODE_RETURN);
   EXPECT_TRUE(Settings().vSync) << "Cancel stores nothing";
+  EXPECT_FALSE(Settings().menuBackdrop);
   EXPECT_EQ(Settings().refreshRate, 60);
 }
 

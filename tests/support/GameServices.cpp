@@ -24,7 +24,10 @@ namespace Vellmarch::Test
     settings << "[Controls]\r\n";
     for (int id = 1; id <= 7; ++id)
       settings << id << "=Key=" << (3 + id) << ",Button=" << id << "\r\n";
-    settings << "[Video]\r\nWidth=" << width << "\r\nHeight=" << height << "\r\nWindowedMode=true\r\n";
+    // The main menu stands on black unless a test asks for the dungeon behind it, so screen
+    // tests read no map they do not look at.
+    settings << "[Video]\r\nWidth=" << width << "\r\nHeight=" << height << "\r\nWindowedMode=true\r\n"
+             << "MenuBackdrop=false\r\n";
   }
 
   namespace
