@@ -102,8 +102,10 @@ def start_installed_game(root, work):
     try:
         run.wait_for_window()
         run.wait_for(shows_title, "main menu")
-        expect_main_menu(run.screenshot("main-menu"), "main menu of the installed game")
-        run.press("Up")  # from the first item up wraps to the last one, Quit
+        expect_main_menu(run.screenshot("main-menu", still=False), "main menu of the installed game")
+        # The dungeon walks behind the menu, so the picture never settles: the keys go
+        # straight in. From the first item up wraps to the last one, Quit.
+        run.xdotool("key", "Up")
         run.xdotool("key", "Return")
         status = run.wait_for_exit()
         check(status == 0, "the installed game exited with status %d" % status)
