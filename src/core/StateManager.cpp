@@ -7,6 +7,7 @@
 #include <SDL3/SDL_mouse.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace Vellmarch
 {
@@ -70,9 +71,9 @@ namespace Vellmarch
     mPendingRequests.push_back({RequestTypes::Creation, type, std::move(data)});
   }
 
-  void StateManager::RequestStateRemoval()
+  void StateManager::RequestStateRemoval(std::optional<kelJSON::kelJSONData> data)
   {
-    mPendingRequests.push_back({RequestTypes::Removal, std::nullopt, std::nullopt});
+    mPendingRequests.push_back({RequestTypes::Removal, std::nullopt, std::move(data)});
   }
 
   void StateManager::RequestStatePurge()

@@ -53,7 +53,8 @@ namespace Vellmarch
     void Render();
 
     void RequestStateCreation(StateTypes type, std::optional<kelJSON::kelJSONData> data = std::nullopt);
-    void RequestStateRemoval();
+    // The data goes to the Enter of the state that is on top again.
+    void RequestStateRemoval(std::optional<kelJSON::kelJSONData> data = std::nullopt);
     void RequestStatePurge();
 
     // Applies the requests queued so far; requests made while applying them wait

@@ -53,7 +53,8 @@ namespace Vellmarch
     // without data it is the return from a screen above. "State" "CustomLevel" takes the
     // level's "MapDocument" and "ContentKey" (its identity) instead, with "KeySymmetry" (how
     // the level turns into its identity's orientation) and "FormerKey" (the key its bests
-    // had before levels were named by their identity).
+    // had before levels were named by their identity), and "Pack" (the level's pack, handed
+    // on to the map-completed screen as it is).
     void Enter(std::optional<kelJSON::kelJSONData> data) override;
     // The pointer shows while the plan view does: it points at cells there and on the minimap.
     bool WantsPointer() const override { return IsPlanShown(); }
@@ -189,5 +190,7 @@ namespace Vellmarch
     int mCustomKeySymmetry = 0;
     // As the completed screen names the level (UTF-8).
     std::string mCustomLevelName;
+    // The picker's account of the level's pack, for the map-completed screen.
+    std::optional<kelJSON::kelJSONData> mCustomPack;
   };
 }
