@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +45,13 @@ namespace
   double Milliseconds(Clock::duration duration)
   {
     return std::chrono::duration<double, std::milli>(duration).count();
+  }
+
+  double ProcessorMilliseconds()
+  {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
   }
 
   double Median(std::vector<double> values)
@@ -171,18 +179,24 @@ namespace
     game.Init();
     StateManager& states = game.States();
     std::vector<double> opens;
+    std::vector<double> processorTimes;
     for (int run = 0; run < 5; ++run)
     {
       states.RequestStatePurge();
       states.ProcessPendingStateRequests();
       const auto start = Clock::now();
+      const double processorStart = ProcessorMilliseconds();
       states.RequestStateCreation(StateTypes::CustomLevels);
       states.ProcessPendingStateRequests();
       opens.push_back(Milliseconds(Clock::now() - start));
+      processorTimes.push_back(ProcessorMilliseconds() - processorStart);
     }
     const double open = Median(opens);
     Bench::Row("picker", "opening on 10,000 levels, half solved, median of 5", Bench::Format("%.0f ms", open),
                "< 500 ms", open < 500.0);
+    // The machine may be shared: the processor time of all threads tells the work apart from
+    // the waiting.
+    Bench::Row("picker", "the same, processor time of all threads", Bench::Format("%.0f ms", Median(processorTimes)));
     const double first = Frame(states);
     Bench::Row("picker", "first frame, the 256 x 256 level's preview made", Bench::Format("%.1f ms", first));
 
@@ -209,7 +223,10 @@ namespace
     const double slowest = *std::max_element(frames.begin(), frames.end());
     Bench::Row("picker", "frame while the cursor walks every pack unfolded, median", Bench::Format("%.1f ms", median),
                "< 16.7 ms", median < 16.7);
-    Bench::Row("picker", "the same, slowest (a new preview each frame)", Bench::Format("%.1f ms", slowest));
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    Bench::Row("picker", "the same, 95th percentile and slowest (a new preview each frame)",
+               Bench::Format("%.1f / %.1f ms", sorted[sorted.size() * 95 / 100], slowest));
 
     // The preview of the largest level made on the frame the cursor reaches it.
     Press(states, SDL_SCANCODE_HOME);

@@ -520,8 +520,12 @@ namespace Vellmarch
       mContext->resourceManager->GetResource<TextureHandle>(ResourceType::TextureArray, "HUDMinimap");
     try
     {
-      mPreview = std::make_unique<PlanTexture>(
-        LevelPlanCells(mLibrary.Files()[row.file].levels[static_cast<std::size_t>(row.level)], *mStyle), *symbols);
+      const PlanCells cells =
+        LevelPlanCells(mLibrary.Files()[row.file].levels[static_cast<std::size_t>(row.level)], *mStyle);
+      // As large as the preview's box lets a cell be, and no larger.
+      const glm::vec2 fitting = mPreviewBox / glm::vec2(glm::max(cells.size, glm::ivec2(1)));
+      mPreview = std::make_unique<PlanTexture>(cells, *symbols,
+                                               std::max(1, static_cast<int>(std::min(fitting.x, fitting.y))));
     }
     catch (const LevelProblem&)
     {
@@ -533,6 +537,7 @@ namespace Vellmarch
   {
     if (mRows.empty())
       return;
+    mPreviewBox = {right - left, bottom - top};
     UpdatePreview(CurrentRow());
     if (!mPreview)
       return;

@@ -124,6 +124,8 @@ namespace Vellmarch
     std::unique_ptr<PlanPainter> mPainter;
     std::unique_ptr<PlanTexture> mPreview;
     PlanLayout mPreviewLayout;
+    // The size of the box the preview is drawn in, in pixels.
+    glm::vec2 mPreviewBox{1.0f};
     // The level the preview shows, made again only when another is highlighted.
     std::optional<std::pair<std::size_t, int>> mPreviewOf;
     // A level was handed to the play state; its end brings the menu music back.

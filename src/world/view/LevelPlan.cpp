@@ -11,7 +11,7 @@ namespace Vellmarch
   {
     const LevelShape shape(level);
     // The dressing chooses the walls' looks, which the plan shows as their colours.
-    const LevelDressing dressing = LevelDressing::Dress(level, shape, style);
+    const std::vector<int> wallTextures = LevelDressing::WallTextures(level, shape, style);
     PlanCells cells;
     cells.size = {shape.Width(), shape.Height()};
     cells.symbols.resize(static_cast<std::size_t>(cells.size.x * cells.size.y));
@@ -23,9 +23,9 @@ namespace Vellmarch
         const char c = level.CharAt(x, y);
         if (c == '#')
         {
-          const auto wall = dressing.wallTexture.find(cell);
-          if (wall != dressing.wallTexture.end())
-            symbol.base = HUD::MinimapWallLayer + wall->second;
+          const int texture = wallTextures[static_cast<std::size_t>(x + y * cells.size.x)];
+          if (texture >= 0)
+            symbol.base = HUD::MinimapWallLayer + texture;
           continue;
         }
         if (c == '$' || c == '*')

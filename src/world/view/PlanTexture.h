@@ -40,7 +40,10 @@ namespace Vellmarch
   public:
     // The symbols are the minimap's texture array, read back once from the graphics card.
     PlanTexture(const Map& map, const TextureHandle& symbols);
-    PlanTexture(const PlanCells& cells, const TextureHandle& symbols);
+    // A plan that is only ever drawn small keeps fewer texels a cell: the fewest, halving the
+    // symbols' size, that are still at least shownCellPixels (an upload of a 256 x 256 plan at
+    // full size costs more than a frame); 0 keeps the full size.
+    PlanTexture(const PlanCells& cells, const TextureHandle& symbols, int shownCellPixels = 0);
     ~PlanTexture();
 
     PlanTexture(const PlanTexture&) = delete;
@@ -53,13 +56,14 @@ namespace Vellmarch
     GLuint TextureID() const { return mTexture; }
     glm::ivec2 SizeInCells() const { return mCells; }
     // Texels along one edge of a cell.
-    int SymbolSize() const { return mSymbolSize; }
+    int SymbolSize() const { return mCellTexels; }
 
   private:
     using Symbol = PlanSymbol;
 
-    // Composes every cell and sends the whole plan in one upload.
-    void Upload(const PlanCells& cells);
+    // Composes every cell and sends the whole plan in one upload, each cell every step-th
+    // texel of its symbol.
+    void Upload(const PlanCells& cells, int step);
     static Symbol SymbolAt(const Map& map, glm::ivec2 cell);
     void ReadSymbols(const TextureHandle& symbols);
     // The cell's texels, layered as the minimap draws its symbols one over the other; made
@@ -69,7 +73,9 @@ namespace Vellmarch
 
     GLuint mTexture = 0;
     glm::ivec2 mCells{0, 0};
+    // Texels along an edge of a symbol, and of a cell in the texture.
     int mSymbolSize = 0;
+    int mCellTexels = 0;
     int mSymbolCount = 0;
     // Every symbol's texels, RGBA, layer after layer.
     std::vector<std::uint8_t> mSymbolTexels;
