@@ -48,8 +48,8 @@ namespace Vellmarch
     constexpr unsigned ListFontSize = 32;
     constexpr unsigned MessageFontSize = 24;
     constexpr std::size_t ShownMessages = 4;
-    // The preview's cells stay sharp pixel art up to twice a symbol's size.
-    constexpr float PreviewLargestCellSymbols = 2.0f;
+    // The preview's cells stay sharp pixel art up to four times a symbol's size.
+    constexpr float PreviewLargestCellSymbols = 4.0f;
 
     // A text from a player's file, drawn exactly as written.
     std::string Shown(const std::string& utf8Text)
@@ -454,6 +454,7 @@ namespace Vellmarch
   void CustomLevelsState::RenderList(float left, float right, float top, float bottom)
   {
     Font& font = *mContext->fontManager->GetFont(ListFontSize);
+    Font& small = *mContext->fontManager->GetFont(MessageFontSize);
     const float width = static_cast<float>(mContext->framework->mWindowWidth);
     const float height = static_cast<float>(mContext->framework->mWindowHeight);
     const float lineHeight = static_cast<float>(font.GetTextHeight(" "));
@@ -487,7 +488,9 @@ namespace Vellmarch
         const bool solved = mSolved[row.file][level];
         label = (solved ? "* " : "  ") + Shown(LevelText::DisplayName(file.levels[level], file.fileName));
         if (const std::optional<MapBests::Best> best = BestOf(row.file, level))
-          figures = std::to_string(best->moves) + " / " + std::to_string(best->pushes);
+          figures = Utils::Replace(Utils::Replace(mContext->localizationManager->GetString("MapCompletedBests", "Best"),
+                                                  "\\[BEST_MOVES\\]", std::to_string(best->moves)),
+                                   "\\[BEST_PUSHES\\]", std::to_string(best->pushes));
         if (solved && !widget.isActive)
           color = SolvedColor;
         x += indent;
@@ -496,9 +499,11 @@ namespace Vellmarch
         label = "[ " + label + " ]";
       font.RenderText(label, Font::HorizontalAlignment::None, Font::VerticalAlignment::None, glm::vec3(x, y, 0.0f),
                       width, height, color, true);
+      // The pack's count in the list's letters, a level's bests smaller beside its title.
+      Font& figuresFont = row.level < 0 ? font : small;
       if (!figures.empty())
-        font.RenderText(figures, Font::HorizontalAlignment::Right, Font::VerticalAlignment::None,
-                        glm::vec3(width - right, y, 0.0f), width, height, color, true);
+        figuresFont.RenderText(figures, Font::HorizontalAlignment::Right, Font::VerticalAlignment::None,
+                               glm::vec3(width - right, y, 0.0f), width, height, color, true);
       // The whole line answers the pointer, figures and all.
       mPointer.Add({index, MenuPointer::Part::Item, left, y - lineHeight * MenuPointer::AboveBaseline, right,
                     y + lineHeight * (1.0f - MenuPointer::AboveBaseline)});
