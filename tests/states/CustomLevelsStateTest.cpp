@@ -570,3 +570,37 @@ TEST_F(CustomLevelsStateTest, ThePreviewShowsTheHighlightedLevelsPlanBesideTheLi
   services.Render();
   EXPECT_EQ(picker.GetPreview(), nullptr) << "a heading shows no plan";
 }
+
+TEST_F(CustomLevelsStateTest, ALargeLevelsPreviewKeepsNoMoreTexelsThanItShows)
+{
+  std::string room = std::string(120, '#') + "\n#@$." + std::string(115, ' ') + "#\n";
+  for (int row = 2; row < 119; ++row)
+    room += "#" + std::string(118, ' ') + "#\n";
+  room += std::string(120, '#') + "\n";
+  WriteLevels("room.txt", "Title: Great Room\n" + room);
+  CustomLevelsState& picker = StartPicker();
+  services.Render();
+  const PlanTexture* preview = picker.GetPreview();
+  ASSERT_NE(preview, nullptr);
+  const PlanLayout& layout = picker.GetPreviewLayout();
+  EXPECT_EQ(layout.cells, glm::ivec2(120, 120)) << "the whole level in view";
+  EXPECT_LT(preview->SymbolSize(), 8) << "fewer texels a cell than the symbols have";
+  EXPECT_GE(static_cast<float>(preview->SymbolSize()), layout.cellSize) << "but no fewer than it is drawn with";
+
+  // The wall around the room drawn on every side (a few of its stones in accent colours),
+  // apart from the floor and brighter than the dark ground around the plan.
+  const std::vector<std::uint8_t> frame = services.ReadFrame();
+  const auto colourAt = [&frame, &layout](glm::ivec2 cell)
+  {
+    const glm::ivec2 pixel(layout.PositionOf(cell));
+    const std::size_t offset = (static_cast<std::size_t>(pixel.y) * 1280u + static_cast<std::size_t>(pixel.x)) * 4u;
+    return glm::ivec3(frame[offset], frame[offset + 1], frame[offset + 2]);
+  };
+  const glm::ivec3 floor = colourAt({60, 60});
+  for (const glm::ivec2 cell : {glm::ivec2(60, 0), glm::ivec2(0, 60), glm::ivec2(119, 60), glm::ivec2(60, 119)})
+  {
+    const glm::ivec3 wall = colourAt(cell);
+    EXPECT_NE(wall, floor) << cell.x << "," << cell.y;
+    EXPECT_GT(wall.r + wall.g + wall.b, 3 * 40) << cell.x << "," << cell.y;
+  }
+}
