@@ -1,6 +1,8 @@
 // The base screen's default operations and its requests to the state manager.
 #include "core/State.h"
 
+#include <utility>
+
 #include "core/StateManager.h"
 
 namespace Vellmarch
@@ -23,9 +25,9 @@ namespace Vellmarch
     mStateManager->RequestStateCreation(type, std::move(data));
   }
 
-  void State::RequestStateRemoval()
+  void State::RequestStateRemoval(std::optional<kelJSON::kelJSONData> data)
   {
-    mStateManager->RequestStateRemoval();
+    mStateManager->RequestStateRemoval(std::move(data));
   }
 
   void State::RequestStatePurge()

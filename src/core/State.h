@@ -35,7 +35,8 @@ namespace Vellmarch
     virtual bool WantsPointer() const { return false; }
 
     void RequestStateCreation(StateTypes type, std::optional<kelJSON::kelJSONData> data = std::nullopt);
-    void RequestStateRemoval();
+    // The data reaches the state below, which is on top again.
+    void RequestStateRemoval(std::optional<kelJSON::kelJSONData> data = std::nullopt);
     void RequestStatePurge();
 
     bool ClearsBeforeRender() const { return mClearBeforeRender; }

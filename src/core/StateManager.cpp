@@ -7,6 +7,7 @@
 #include <SDL3/SDL_mouse.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace Vellmarch
 {

@@ -9,8 +9,12 @@
 #include "kelJSON/kelJSONStream.h"
 #include "text/LocalizationManager.h"
 #include "text/Utils.h"
+#include "world/records/PackProgress.h"
 
 #include <SDL3/SDL_gamepad.h>
+
+#include <cstdlib>
+#include <utility>
 
 namespace Vellmarch
 {
@@ -36,8 +40,21 @@ namespace Vellmarch
     // After the last map the game ends, and the hint says so.
     mView.SetHelperID(optionalText("LastMap") == "true" ? "LastMapCompletedScreenHelp" : "MapCompletedScreenHelp");
     mData.levelName = optionalText("LevelName");
+    if (data->contains("Pack") && (*data)["Pack"].contains("Solved") && (*data)["Pack"].contains("Level"))
+    {
+      kelJSON::kelJSONData& pack = (*data)["Pack"];
+      CompletedPack completed{PackProgress::Read(pack["Solved"].toString()), 0, 0};
+      completed.level = static_cast<std::size_t>(std::strtoull(pack["Level"].toString().c_str(), nullptr, 10));
+      if (completed.level < completed.solved.size())
+      {
+        completed.solved[completed.level] = true;
+        completed.next = PackProgress::NextLevel(completed.solved, completed.level);
+        mPack = std::move(completed);
+      }
+    }
     if (!mData.levelName.empty())
-      mLevelView = std::make_unique<SummaryScreenView>(mContext, "CustomLevelCompleted", "MapCompletedScreenHelp");
+      mLevelView = std::make_unique<SummaryScreenView>(
+        mContext, "CustomLevelCompleted", mPack ? "PackLevelCompletedScreenHelp" : "MapCompletedScreenHelp");
   }
 
   std::string MapCompletedState::PushesShown() const
@@ -51,15 +68,21 @@ namespace Vellmarch
   std::vector<std::string> MapCompletedState::BestLines() const
   {
     std::vector<std::string> lines;
-    if (mData.bestMoves.empty() || mData.bestPushes.empty())
-      return lines;
     const LocalizationManager& texts = *mContext->localizationManager;
+    if (!mData.bestMoves.empty() && !mData.bestPushes.empty())
+      AddBestLines(texts, lines);
+    if (mPack && PackProgress::AllSolved(mPack->solved))
+      lines.push_back(texts.GetString("PackProgress", "AllSolved"));
+    return lines;
+  }
+
+  void MapCompletedState::AddBestLines(const LocalizationManager& texts, std::vector<std::string>& lines) const
+  {
     lines.push_back(Utils::Replace(Utils::Replace(texts.GetString("MapCompletedBests", "Best"), "\\[BEST_MOVES\\]",
                                                   mData.bestMoves),
                                    "\\[BEST_PUSHES\\]", mData.bestPushes));
     if (mData.newBest)
       lines.push_back(texts.GetString("MapCompletedBests", "NewBest"));
-    return lines;
   }
 
   bool MapCompletedState::HandleInput(const SDL_Event& event)
@@ -76,6 +99,20 @@ namespace Vellmarch
     }
     // Not a key repeat: a held Return confirms one screen, never the one behind it.
     if (MenuNavigator::IsActivation(event))
+    {
+      MenuSound::Play(mContext, MenuSound::Selected);
+      if (!mPack)
+      {
+        RequestStateRemoval();
+        return false;
+      }
+      kelJSON::kelJSONData next(kelJSON::kelJSONDataType::Object);
+      next.insert("NextLevel", std::make_shared<kelJSON::kelJSONData>(kelJSON::kelJSONDataType::String,
+                                                                      std::in_place_index<kelJSON::kelJSONValueIndex::Text>,
+                                                                      std::to_string(mPack->next)));
+      RequestStateRemoval(std::move(next));
+    }
+    else if (mPack && MenuNavigator::IsBack(event))
     {
       MenuSound::Play(mContext, MenuSound::Selected);
       RequestStateRemoval();

@@ -290,7 +290,8 @@ namespace Vellmarch
       WatchSolvedMap((*data)["Watch"].toString());
       return;
     }
-    if (data)
+    // Data without a "State" comes from a screen above as it goes.
+    if (data && data->contains("State"))
     {
       const std::string state = (*data)["State"].toString();
       if (state == "CustomLevel")
@@ -303,6 +304,8 @@ namespace Vellmarch
           mBests->CarryOver((*data)["FormerKey"].toString(), mCustomLevelKey);
         // Without a name of its own the level is named by its map's title when loaded.
         mCustomLevelName = data->contains("LevelName") ? (*data)["LevelName"].toString() : "";
+        if (data->contains("Pack"))
+          mCustomPack = (*data)["Pack"];
         ClearActions();
         ResetMap("", 0, CustomLevelMapID);
         ApplyCameraSettings();
@@ -343,9 +346,10 @@ namespace Vellmarch
       return;
     if (mCustomLevel)
     {
-      // Back from the map-completed screen: the level was all there was to play.
+      // Back from the map-completed screen: the level was all there was to play; the
+      // screen's choice goes on to the picker.
       mLeaving = true;
-      RequestStateRemoval();
+      RequestStateRemoval(std::move(data));
       return;
     }
     if (mGameCompleted)
@@ -722,6 +726,8 @@ namespace Vellmarch
     }
     if (mCustomLevel)
       InsertText(data, "LevelName", Utils::LiteralText(Utils::UTF8ToLatin9(mCustomLevelName)));
+    if (mCustomPack)
+      data.insert("Pack", std::make_shared<kelJSON::kelJSONData>(*mCustomPack));
     else if (mCurrentMapID >= mNumberOfMaps)
       InsertText(data, "LastMap", "true");
     return data;

@@ -58,7 +58,8 @@ namespace Vellmarch
     // without data it is the return from a screen above. "State" "CustomLevel" takes the
     // level's "MapDocument" and "ContentKey" (its identity) instead, with "KeySymmetry" (how
     // the level turns into its identity's orientation) and "FormerKey" (the key its bests
-    // had before levels were named by their identity).
+    // had before levels were named by their identity), and "Pack" (the level's pack, handed
+    // on to the map-completed screen as it is).
     // "Watch" ("Moves" or "Pushes") with a custom level starts it by watching its kept
     // solution of fewest moves or pushes; "Watch" alone, as the map-completed screen sends it
     // back, watches the map just solved from its start.
@@ -238,5 +239,7 @@ namespace Vellmarch
     int mCustomKeySymmetry = 0;
     // As the completed screen names the level (UTF-8).
     std::string mCustomLevelName;
+    // The picker's account of the level's pack, for the map-completed screen.
+    std::optional<kelJSON::kelJSONData> mCustomPack;
   };
 }

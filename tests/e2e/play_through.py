@@ -14,6 +14,11 @@ with real key presses, from a folder that holds a copy of data/.
       and during play leaves or opens one screen only; the mouse points at and
       clicks menu items; "hold to walk", switched on in the gameplay settings, walks
       the first map to its end on one key-down and one key-up.
+  play_through.py clipboard --game BIN --data DIR --work DIR
+      A fresh folder with one level file: in the custom levels picker, a solution put
+      on the X clipboard by another program (xclip) is pasted, checked and kept in the
+      bests and the solution book, a wrong one keeps nothing, and Ctrl+C puts the
+      level with its best solution on the clipboard, where xclip reads it back.
 
 Screenshots and the game's output are left in WORK/artifacts.
 """
@@ -666,9 +671,78 @@ def held_keys(screen, game, data, work):
     check(config.get("Gameplay", {}).get("HoldToWalk") == "true", "config.ini gameplay: %s" % config.get("Gameplay"))
 
 
+CORRIDOR = ["#######", "#@ $ .#", "#######"]
+
+
+def xclip_put(run, text):
+    # xclip stays behind to serve the selection: its output must not be waited for.
+    trace("clipboard <- %r" % text)
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], env=run.env, input=text, text=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=WAIT_LIMIT, check=True)
+
+
+def xclip_get(run):
+    result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=run.env, capture_output=True, text=True,
+                            timeout=WAIT_LIMIT)
+    check(result.returncode == 0, "xclip -o failed: " + result.stderr.strip())
+    return result.stdout
+
+
+def wait_for_file(path, what):
+    deadline = time.monotonic() + WAIT_LIMIT
+    while not os.path.isfile(path):
+        check(time.monotonic() < deadline, "%s: %s was not written" % (what, path))
+        time.sleep(0.1)
+    # Written by a rename, so a file that is there is whole.
+    return read_bson(path)
+
+
+def clipboard(screen, game, data, work):
+    prepare_fresh_folder(work, data)
+    os.makedirs(os.path.join(work, "levels"))
+    with open(os.path.join(work, "levels", "corridor.txt"), "w") as level:
+        level.write("Title: Corridor\n" + "\n".join(CORRIDOR) + "\n")
+    bests_path = os.path.join(work, "high", "bests.bson")
+
+    def actions(run):
+        run.press("Down")  # Custom levels, past the greyed Continue
+        run.press("Return")  # the picker, on the corridor
+        run.screenshot("picker")
+
+        xclip_put(run, "rRu")
+        run.press("ctrl+v")
+        time.sleep(SETTLE_QUIET)
+        check(not os.path.exists(bests_path), "a wrong solution was kept")
+
+        xclip_put(run, "r2R")
+        run.press("ctrl+v")
+        bests = wait_for_file(bests_path, "a pasted solution")
+        check(bests["Moves"] == [3] and bests["Pushes"] == [2], "bests after the paste: %s" % bests)
+        book = wait_for_file(os.path.join(work, "high", "solutions.bson"), "a pasted solution")
+        check(len(book["Keys"]) == 1 and book["Keys"] == bests["Keys"], "solution book: %s" % book)
+        run.screenshot("solution-pasted")
+
+        run.press("ctrl+c")
+        copied = xclip_get(run)
+        trace("clipboard -> %r" % copied)
+        lines = [line.rstrip() for line in copied.splitlines()]
+        check("Title: Corridor" in lines, "no title in the copied text")
+        check(all(row in lines for row in CORRIDOR), "no grid in the copied text")
+        check(lines[-1] == "rRR", "the copied solution: %r" % lines[-1])
+
+        run.press("Escape")
+        run.press("Up")  # from Custom levels up past the greyed Continue to New game, then Quit
+        run.press("Up")
+        trace("key Return on Quit")
+        run.xdotool("key", "Return")
+        check(run.wait_for_exit() == 0, "the game did not end cleanly")
+
+    play(screen, game, work, "clipboard", actions)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("run", choices=["new-game", "continue", "held-keys"])
+    parser.add_argument("run", choices=["new-game", "continue", "held-keys", "clipboard"])
     parser.add_argument("--game", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--work", required=True)
@@ -680,7 +754,7 @@ def main():
     screen = VirtualScreen()
     try:
         started = time.monotonic()
-        runs = {"new-game": new_game, "continue": continue_game, "held-keys": held_keys}
+        runs = {"new-game": new_game, "continue": continue_game, "held-keys": held_keys, "clipboard": clipboard}
         runs[arguments.run](screen, game, data, work)
         print("%s: passed in %.1f s; screenshots in %s" % (arguments.run, time.monotonic() - started,
                                                            os.path.join(work, "artifacts")))

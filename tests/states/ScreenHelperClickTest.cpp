@@ -198,6 +198,13 @@ namespace
              Open(StateTypes::Play);
              Open(StateTypes::MapCompleted, Json(completed + "}"));
            }},
+          {"PackLevelCompletedScreenHelp",
+           [this, completed]
+           {
+             Open(StateTypes::Play);
+             Open(StateTypes::MapCompleted,
+                  Json(completed + R"(, "LevelName": "Two", "Pack": {"Solved": "01", "Level": "0"}})"));
+           }},
           {"LastMapCompletedScreenHelp",
            [this, completed]
            {

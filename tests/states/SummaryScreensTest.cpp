@@ -116,6 +116,50 @@ TEST_F(SummaryScreenTest, MapCompletedWithoutDataOrWithWrongData)
                        "Key was not found in object!");
 }
 
+// After a level of a pack: Return goes on with the pack's next unsolved level, Escape back to
+// the list, and the screen says when the whole pack is solved.
+TEST_F(SummaryScreenTest, MapCompletedAfterAPacksLevelOffersItsNextLevel)
+{
+  const LocalizationManager& texts = *services.Context().localizationManager;
+  StartPlay();
+  const auto completed = [](const char* solved, const char* level)
+  {
+    return Json((R"({"MapID": "1", "Moves": "5", "Pushes": "2", "LevelName": "Corridor", "Pack": {"Solved": ")" +
+                 std::string(solved) + R"(", "Level": ")" + level + R"("}})")
+                  .c_str());
+  };
+  Push(StateTypes::MapCompleted, completed("0101", "0"));
+  MapCompletedState& screen = Newest<MapCompletedState>();
+  ASSERT_TRUE(screen.GetPack().has_value());
+  EXPECT_EQ(screen.GetPack()->next, 2u) << "the next unsolved after this one";
+  EXPECT_EQ(screen.GetHelperID(), "PackLevelCompletedScreenHelp");
+  EXPECT_TRUE(screen.BestLines().empty());
+  services.Render();
+  services.KeyDown(SDL_SCANCODE_RETURN);
+  ASSERT_EQ(log.entered.size(), 2u);
+  ASSERT_TRUE(log.entered.back().has_value());
+  EXPECT_EQ((*log.entered.back())["NextLevel"].toString(), "2");
+
+  // The last level of the pack, the others solved: the pack is done, and the next level is
+  // its first.
+  Push(StateTypes::MapCompleted, completed("1110", "3"));
+  EXPECT_EQ(Newest<MapCompletedState>().GetPack()->next, 0u);
+  EXPECT_EQ(Newest<MapCompletedState>().BestLines(),
+            (std::vector<std::string>{texts.GetString("PackProgress", "AllSolved")}));
+  services.Render();
+  services.SaveShotIfAsked("pack_completed");
+  services.KeyDown(SDL_SCANCODE_ESCAPE);
+  ASSERT_EQ(log.entered.size(), 3u);
+  EXPECT_FALSE(log.entered.back().has_value()) << "back to the list: no level asked for";
+
+  // A level index outside the pack is no pack at all: Return simply goes on.
+  Push(StateTypes::MapCompleted, completed("01", "7"));
+  EXPECT_FALSE(Newest<MapCompletedState>().GetPack().has_value());
+  EXPECT_EQ(Newest<MapCompletedState>().GetHelperID(), "MapCompletedScreenHelp");
+  services.ButtonDown(SDL_GAMEPAD_BUTTON_SOUTH);
+  EXPECT_EQ(log.entered.size(), 4u);
+}
+
 TEST_F(SummaryScreenTest, GameOverReturnsToAFreshMainMenu)
 {
   StartPlay();

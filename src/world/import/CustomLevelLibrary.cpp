@@ -1,6 +1,8 @@
 // Reading the players' level files from the "levels" folder.
 #include "world/import/CustomLevelLibrary.h"
 
+#include "world/level/LevelIdentity.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -18,6 +20,32 @@ namespace Vellmarch
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       return extension == ".txt" || extension == ".sok";
     }
+  }
+
+  std::optional<std::string> CustomLevelLibrary::PackTitle(const std::string& text)
+  {
+    std::istringstream lines(text);
+    std::string line;
+    const auto trimmed = [](const std::string& raw)
+    {
+      const std::size_t first = raw.find_first_not_of(" \t\r");
+      return first == std::string::npos ? std::string() : raw.substr(first, raw.find_last_not_of(" \t\r") - first + 1);
+    };
+    std::string first;
+    while (first.empty() && std::getline(lines, line))
+      first = trimmed(line);
+    if (std::getline(lines, line) && !trimmed(line).empty())
+      return std::nullopt;
+    const std::string prefix = "title:";
+    if (first.size() >= prefix.size() &&
+        std::equal(prefix.begin(), prefix.end(), first.begin(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+      first = trimmed(first.substr(prefix.size()));
+    // A grid row or a comment names no pack.
+    if (first.empty() || first.front() == ';' || first.find_first_not_of("#@$.*+-_ ") == std::string::npos ||
+        std::none_of(first.begin(), first.end(), [](unsigned char c) { return std::isalnum(c); }))
+      return std::nullopt;
+    return first;
   }
 
   CustomLevelLibrary CustomLevelLibrary::Read(const std::filesystem::path& folder)
@@ -67,9 +95,23 @@ namespace Vellmarch
         return;
       }
     }
-    LevelTextFile parsed = LevelText::Parse(text.str(), name);
+    const std::string content = text.str();
+    LevelTextFile parsed = LevelText::Parse(content, name);
     mMessages.insert(mMessages.end(), parsed.messages.begin(), parsed.messages.end());
-    if (!parsed.levels.empty())
-      mFiles.push_back({name, std::move(parsed.levels)});
+    if (parsed.levels.empty())
+      return;
+    std::optional<std::string> title = PackTitle(content);
+    // A title the reader gave the first level is that level's, not the pack's.
+    if (title && parsed.levels.front().ownTitle && parsed.levels.front().title == *title)
+      title.reset();
+    CustomLevelFile pack{name, title.value_or(name), std::move(parsed.levels), {}, {}};
+    pack.keys.reserve(pack.levels.size());
+    pack.formerKeys.reserve(pack.levels.size());
+    for (const TextLevel& level : pack.levels)
+    {
+      pack.keys.push_back(LevelIdentity::Of(level).key);
+      pack.formerKeys.push_back(LevelText::ContentKey(level));
+    }
+    mFiles.push_back(std::move(pack));
   }
 }

@@ -133,6 +133,99 @@ namespace Vellmarch
     return Below(1000) < percent * 10;
   }
 
+  namespace
+  {
+    // Each room's look and the corridors' one: the first choices of a level's random stream.
+    class LevelThemes
+    {
+    public:
+      LevelThemes(const LevelShape& shape, const LevelStyle& style, LevelRandom& random)
+        : mWidth(shape.Width()), mHeight(shape.Height()),
+          mRoomTheme(static_cast<std::size_t>(shape.Width() * shape.Height()), nullptr)
+      {
+        const std::size_t offset = static_cast<std::size_t>(random.Below(style.roomThemes.size()));
+        for (std::size_t index = 0; index < shape.Rooms().size(); ++index)
+          for (const LevelCell& cell : shape.Rooms()[index])
+            mRoomTheme[Index(cell)] = &style.roomThemes[(offset + index) % style.roomThemes.size()];
+        mCorridorTheme = &random.Pick(style.corridorThemes);
+      }
+
+      const LevelTheme& Of(const LevelCell& cell) const
+      {
+        const LevelTheme* room = RoomThemeOf(cell);
+        return room ? *room : *mCorridorTheme;
+      }
+
+      const LevelTheme& Corridor() const { return *mCorridorTheme; }
+
+      // Null for a cell of no room, the level's outside included.
+      const LevelTheme* RoomThemeOf(const LevelCell& cell) const
+      {
+        if (cell.x < 0 || cell.y < 0 || cell.x >= mWidth || cell.y >= mHeight)
+          return nullptr;
+        return mRoomTheme[Index(cell)];
+      }
+
+    private:
+      std::size_t Index(const LevelCell& cell) const { return static_cast<std::size_t>(cell.x + cell.y * mWidth); }
+
+      int mWidth;
+      int mHeight;
+      // Every cell's room theme, row after row; kept flat, as a level may have 65,536 cells.
+      std::vector<const LevelTheme*> mRoomTheme;
+      const LevelTheme* mCorridorTheme = nullptr;
+    };
+
+    std::vector<LevelCell> WallsOf(const LevelShape& shape)
+    {
+      std::vector<LevelCell> walls;
+      for (int y = 0; y < shape.Height(); ++y)
+        for (int x = 0; x < shape.Width(); ++x)
+          if (shape.IsWall({x, y}))
+            walls.push_back({x, y});
+      return walls;
+    }
+
+    // Each wall's texture in the order of the walls, the random stream's next choices.
+    std::vector<int> ChooseWallTextures(const std::vector<LevelCell>& walls, const LevelThemes& themes,
+                                        const LevelStyle& style, LevelRandom& random)
+    {
+      std::vector<int> textures;
+      textures.reserve(walls.size());
+      for (const LevelCell& wall : walls)
+      {
+        // A wall between rooms takes the look of the first of them in reading order.
+        const LevelTheme* theme = &themes.Corridor();
+        std::optional<LevelCell> first;
+        for (const Direction side : Rules::kClockwise)
+        {
+          const LevelCell front = Neighbour(wall, side);
+          if (themes.RoomThemeOf(front) && (!first || front < *first))
+            first = front;
+        }
+        if (first)
+          theme = themes.RoomThemeOf(*first);
+        int texture = theme->wall;
+        if (!theme->wallAccents.empty() && random.Chance(style.wallAccentPercent))
+          texture = random.Pick(theme->wallAccents);
+        textures.push_back(texture);
+      }
+      return textures;
+    }
+  }
+
+  std::vector<int> LevelDressing::WallTextures(const TextLevel& level, const LevelShape& shape, const LevelStyle& style)
+  {
+    LevelRandom random(level.title);
+    const LevelThemes themes(shape, style, random);
+    const std::vector<LevelCell> walls = WallsOf(shape);
+    const std::vector<int> chosen = ChooseWallTextures(walls, themes, style, random);
+    std::vector<int> textures(static_cast<std::size_t>(shape.Width() * shape.Height()), -1);
+    for (std::size_t index = 0; index < walls.size(); ++index)
+      textures[static_cast<std::size_t>(walls[index].x + walls[index].y * shape.Width())] = chosen[index];
+    return textures;
+  }
+
   LevelDressing LevelDressing::Dress(const TextLevel& level, const LevelShape& shape, const LevelStyle& style)
   {
     LevelRandom random(level.title);
@@ -140,47 +233,20 @@ namespace Vellmarch
     std::set<LevelCell> goals;
     for (const auto& [x, y] : level.CellsOf(".+*"))
       goals.insert({x, y});
-    std::vector<LevelCell> walls;
-    for (int y = 0; y < shape.Height(); ++y)
-      for (int x = 0; x < shape.Width(); ++x)
-        if (shape.IsWall({x, y}))
-          walls.push_back({x, y});
+    const std::vector<LevelCell> walls = WallsOf(shape);
 
     // Each room its own look; corridors share one.
-    const std::size_t offset = static_cast<std::size_t>(random.Below(style.roomThemes.size()));
-    std::map<LevelCell, const LevelTheme*> roomTheme;
-    for (std::size_t index = 0; index < shape.Rooms().size(); ++index)
-      for (const LevelCell& cell : shape.Rooms()[index])
-        roomTheme[cell] = &style.roomThemes[(offset + index) % style.roomThemes.size()];
-    const LevelTheme& corridorTheme = random.Pick(style.corridorThemes);
-    auto themeOf = [&](const LevelCell& cell) -> const LevelTheme& {
-      const auto found = roomTheme.find(cell);
-      return found == roomTheme.end() ? corridorTheme : *found->second;
-    };
+    const LevelThemes themes(shape, style, random);
+    auto themeOf = [&themes](const LevelCell& cell) -> const LevelTheme& { return themes.Of(cell); };
     for (const std::vector<LevelCell>* cells : {&shape.InsideCells(), &shape.PocketCells()})
       for (const LevelCell& cell : *cells)
       {
         d.floorType[cell] = themeOf(cell).floor;
         d.ceilingType[cell] = themeOf(cell).ceiling;
       }
-    for (const LevelCell& wall : walls)
-    {
-      // A wall between rooms takes the look of the first of them in reading order.
-      const LevelTheme* theme = &corridorTheme;
-      std::optional<LevelCell> first;
-      for (const Direction side : Rules::kClockwise)
-      {
-        const LevelCell front = Neighbour(wall, side);
-        if (roomTheme.contains(front) && (!first || front < *first))
-          first = front;
-      }
-      if (first)
-        theme = roomTheme[*first];
-      int texture = theme->wall;
-      if (!theme->wallAccents.empty() && random.Chance(style.wallAccentPercent))
-        texture = random.Pick(theme->wallAccents);
-      d.wallTexture[wall] = texture;
-    }
+    const std::vector<int> textures = ChooseWallTextures(walls, themes, style, random);
+    for (std::size_t index = 0; index < walls.size(); ++index)
+      d.wallTexture[walls[index]] = textures[index];
 
     std::vector<Face> faces;
     for (const LevelCell& wall : walls)

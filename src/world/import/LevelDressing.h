@@ -37,6 +37,9 @@ namespace Vellmarch
   {
     // The level must be checked (LevelCheck), its lights each on a cell of its own inside.
     static LevelDressing Dress(const TextLevel& level, const LevelShape& shape, const LevelStyle& style);
+    // The walls' textures alone, chosen as Dress chooses them, every cell's row after row (-1
+    // where there is no wall): a level's plan shows them without the rest of the dressing.
+    static std::vector<int> WallTextures(const TextLevel& level, const LevelShape& shape, const LevelStyle& style);
 
     std::map<LevelCell, int> floorType;
     std::map<LevelCell, int> ceilingType;

@@ -25,39 +25,15 @@ namespace Vellmarch
 
   PlanTexture::PlanTexture(const Map& map, const TextureHandle& symbols)
   {
-    const MapHandler& handler = map.GetMapHandler();
-    mCells = {handler.mWidth, handler.mHeight};
     ReadSymbols(symbols);
-
-    glGenTextures(1, &mTexture);
-    glBindTexture(GL_TEXTURE_2D, mTexture);
-    // Pixel art: a texel is a hard square at any size.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-
-    // The whole plan is composed once and sent in one upload.
-    const auto rowTexels = static_cast<std::size_t>(mCells.x * mSymbolSize);
-    std::vector<std::uint8_t> plan(rowTexels * static_cast<std::size_t>(mCells.y * mSymbolSize) * Channels, 0);
-    mDrawn.resize(static_cast<std::size_t>(mCells.x * mCells.y));
-    for (int y = 0; y < mCells.y; ++y)
-      for (int x = 0; x < mCells.x; ++x)
-      {
-        const Symbol symbol = SymbolAt(map, {x, y});
-        mDrawn[static_cast<std::size_t>(x + y * mCells.x)] = symbol;
-        const std::vector<std::uint8_t>& cellTexels = Composed(symbol);
-        const auto firstRow = static_cast<std::size_t>((mCells.y - 1 - y) * mSymbolSize);
-        for (int row = 0; row < mSymbolSize; ++row)
-          std::copy_n(cellTexels.begin() + row * mSymbolSize * Channels, mSymbolSize * Channels,
-                      plan.begin() + static_cast<std::ptrdiff_t>(((firstRow + static_cast<std::size_t>(row)) * rowTexels +
-                                                                  static_cast<std::size_t>(x * mSymbolSize)) *
-                                                                 Channels));
-      }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mCells.x * mSymbolSize, mCells.y * mSymbolSize, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, plan.data());
+    const MapHandler& handler = map.GetMapHandler();
+    PlanCells cells;
+    cells.size = {handler.mWidth, handler.mHeight};
+    cells.symbols.reserve(static_cast<std::size_t>(cells.size.x * cells.size.y));
+    for (int y = 0; y < cells.size.y; ++y)
+      for (int x = 0; x < cells.size.x; ++x)
+        cells.symbols.push_back(SymbolAt(map, {x, y}));
+    Upload(cells, 1);
 
     for (const auto& wall : map.GetWalls())
     {
@@ -69,6 +45,61 @@ namespace Vellmarch
         mBlockCells.push_back(cell);
       }
     }
+  }
+
+  PlanTexture::PlanTexture(const PlanCells& cells, const TextureHandle& symbols, int shownCellPixels)
+  {
+    ReadSymbols(symbols);
+    int step = 1;
+    if (shownCellPixels > 0)
+      while (mSymbolSize % (2 * step) == 0 && mSymbolSize / (2 * step) >= shownCellPixels)
+        step *= 2;
+    Upload(cells, step);
+  }
+
+  void PlanTexture::Upload(const PlanCells& cells, int step)
+  {
+    mCells = cells.size;
+    mCellTexels = mSymbolSize / step;
+    glGenTextures(1, &mTexture);
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    // Pixel art: a texel is a hard square at any size.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+    const int edge = mCellTexels;
+    const auto rowTexels = static_cast<std::size_t>(mCells.x * edge);
+    std::vector<std::uint8_t> plan(rowTexels * static_cast<std::size_t>(mCells.y * edge) * Channels, 0);
+    mDrawn = cells.symbols;
+    for (int y = 0; y < mCells.y; ++y)
+      for (int x = 0; x < mCells.x; ++x)
+      {
+        const std::vector<std::uint8_t>& cellTexels = Composed(mDrawn[static_cast<std::size_t>(x + y * mCells.x)]);
+        const auto firstRow = static_cast<std::size_t>((mCells.y - 1 - y) * edge);
+        for (int row = 0; row < edge; ++row)
+        {
+          std::uint8_t* target = plan.data() + ((firstRow + static_cast<std::size_t>(row)) * rowTexels +
+                                                static_cast<std::size_t>(x * edge)) *
+                                                 Channels;
+          if (step == 1)
+          {
+            std::copy_n(cellTexels.begin() + row * edge * Channels, edge * Channels, target);
+            continue;
+          }
+          // The texel at the middle of each step x step square, as the nearest sampling of
+          // a symbol drawn that small picks.
+          const int sourceRow = row * step + step / 2;
+          for (int column = 0; column < edge; ++column)
+            std::copy_n(cellTexels.begin() + (sourceRow * mSymbolSize + column * step + step / 2) * Channels, Channels,
+                        target + column * Channels);
+        }
+      }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mCells.x * edge, mCells.y * edge, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 plan.data());
   }
 
   PlanTexture::~PlanTexture()
@@ -118,7 +149,7 @@ namespace Vellmarch
 
   const std::vector<std::uint8_t>& PlanTexture::Composed(Symbol symbol)
   {
-    std::vector<std::uint8_t>& texels = mComposed[{symbol.base, symbol.goal}];
+    std::vector<std::uint8_t>& texels = mComposed[{symbol.base, symbol.goal, symbol.marker}];
     if (!texels.empty())
       return texels;
     const int count = mSymbolSize * mSymbolSize;
@@ -143,6 +174,7 @@ namespace Vellmarch
     layOver(symbol.base);
     if (symbol.goal)
       layOver(HUD::MinimapFloorDecalLayer);
+    layOver(symbol.marker);
     texels.resize(static_cast<std::size_t>(count * Channels));
     for (int i = 0; i < count; ++i)
       for (int channel = 0; channel < Channels; ++channel)

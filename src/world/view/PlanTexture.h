@@ -1,7 +1,7 @@
 // A level's plan kept as one texture: every cell holds the minimap symbol of its tiles, so
 // the minimap and the plan view draw a whole level, up to 256 x 256 cells, in one call.
 // Only cells whose symbol changed (a block moved, was put back or came to rest on a goal)
-// are written again.
+// are written again. A plan made from cells alone (a level's preview) never changes.
 #pragma once
 
 #include <glad/gl.h>
@@ -9,7 +9,7 @@
 
 #include <cstdint>
 #include <map>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 namespace Vellmarch
@@ -18,11 +18,32 @@ namespace Vellmarch
   class Shape;
   class TextureHandle;
 
+  // What a cell shows: a base symbol (or none), the goal drawn over it, and a marker layer
+  // over both (or none), all layers of the minimap's symbols.
+  struct PlanSymbol
+  {
+    int base = -1;
+    bool goal = false;
+    int marker = -1;
+    bool operator==(const PlanSymbol&) const = default;
+  };
+
+  // Every cell's symbol, row after row from the top.
+  struct PlanCells
+  {
+    glm::ivec2 size{0, 0};
+    std::vector<PlanSymbol> symbols;
+  };
+
   class PlanTexture
   {
   public:
     // The symbols are the minimap's texture array, read back once from the graphics card.
     PlanTexture(const Map& map, const TextureHandle& symbols);
+    // A plan that is only ever drawn small keeps fewer texels a cell: the fewest, halving the
+    // symbols' size, that are still at least shownCellPixels (an upload of a 256 x 256 plan at
+    // full size costs more than a frame); 0 keeps the full size.
+    PlanTexture(const PlanCells& cells, const TextureHandle& symbols, int shownCellPixels = 0);
     ~PlanTexture();
 
     PlanTexture(const PlanTexture&) = delete;
@@ -35,17 +56,14 @@ namespace Vellmarch
     GLuint TextureID() const { return mTexture; }
     glm::ivec2 SizeInCells() const { return mCells; }
     // Texels along one edge of a cell.
-    int SymbolSize() const { return mSymbolSize; }
+    int SymbolSize() const { return mCellTexels; }
 
   private:
-    // What a cell shows: a base symbol (or none) and the goal drawn over it.
-    struct Symbol
-    {
-      int base = -1;
-      bool goal = false;
-      bool operator==(const Symbol&) const = default;
-    };
+    using Symbol = PlanSymbol;
 
+    // Composes every cell and sends the whole plan in one upload, each cell every step-th
+    // texel of its symbol.
+    void Upload(const PlanCells& cells, int step);
     static Symbol SymbolAt(const Map& map, glm::ivec2 cell);
     void ReadSymbols(const TextureHandle& symbols);
     // The cell's texels, layered as the minimap draws its symbols one over the other; made
@@ -55,12 +73,14 @@ namespace Vellmarch
 
     GLuint mTexture = 0;
     glm::ivec2 mCells{0, 0};
+    // Texels along an edge of a symbol, and of a cell in the texture.
     int mSymbolSize = 0;
+    int mCellTexels = 0;
     int mSymbolCount = 0;
     // Every symbol's texels, RGBA, layer after layer.
     std::vector<std::uint8_t> mSymbolTexels;
     std::vector<Symbol> mDrawn;
-    std::map<std::pair<int, bool>, std::vector<std::uint8_t>> mComposed;
+    std::map<std::tuple<int, bool, int>, std::vector<std::uint8_t>> mComposed;
     // The blocks of the map, the only things that change what a cell shows, and the cell
     // each stood on when last drawn.
     std::vector<const Shape*> mBlocks;

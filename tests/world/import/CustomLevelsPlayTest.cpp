@@ -15,6 +15,9 @@
 #include "world/map/Map.h"
 #include "world/records/MapBests.h"
 #include "world/records/SaveGameFiles.h"
+#include "text/LocalizationManager.h"
+
+#include <algorithm>
 
 #include <SDL3/SDL_clipboard.h>
 
@@ -66,7 +69,7 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
 
   CustomLevelsState& picker = OpenPicker();
   ASSERT_EQ(picker.GetRows().size(), 5u) << "the file's heading, its three levels and the paste entry";
-  EXPECT_EQ(picker.GetNavigator().GetCurrentMenuItem(), 1) << "the heading cannot be chosen";
+  EXPECT_EQ(picker.GetNavigator().GetCurrentMenuItem(), 1) << "the first pack opens on its first level";
   EXPECT_EQ(picker.GetMessages(),
             (std::vector<std::string>{"broken.sok, level 1, line 2: unknown character 'x' in column 4"}));
   EXPECT_TRUE(SaveScreenshot("custom_levels_picker"));
@@ -104,11 +107,14 @@ TEST_F(CustomLevelsPlayTest, EachLevelIsPlayedThroughAndEndsBackInThePickerLeavi
     ASSERT_TRUE(best.has_value());
     EXPECT_EQ(best->pushes, static_cast<std::uint32_t>(solved.pushes));
     EXPECT_EQ(best->moves, moves);
-    services.KeyDown(SDL_SCANCODE_RETURN);
+    // Back to the list; Return would go on with the pack's next level.
+    services.KeyDown(SDL_SCANCODE_ESCAPE);
     services.Update();
     ASSERT_EQ(Find<CustomLevelsState>(), &picker);
     EXPECT_EQ(&Top<CustomLevelsState>(), &picker);
     EXPECT_EQ(Find<PlayState>(), nullptr);
+    EXPECT_TRUE(picker.IsSolved(0, level)) << "marked solved on the way back";
+    EXPECT_EQ(picker.CountText(0), std::to_string(level + 1) + " / 3");
   }
 
   // Left from the pause menu, a level ends back in the picker as well.
@@ -185,4 +191,59 @@ TEST_F(CustomLevelsPlayTest, TheLargestRoomLoadsAndIsDrawn)
   EXPECT_TRUE(SaveScreenshot("largest_room"));
   PlayLetters("R");
   EXPECT_TRUE(CurrentMap().MapCompleted());
+}
+
+// Next level goes on through the pack: the next unsolved level after the one solved, wrapping
+// to the start, and when every level is solved the screen says so and offers the next in order.
+TEST_F(CustomLevelsPlayTest, NextLevelGoesOnThroughThePackUntilItIsSolved)
+{
+  const std::filesystem::path folder = services.Folder() / "levels";
+  std::filesystem::create_directories(folder);
+  const std::string levels[] = {"#####\n#@$.#\n#####\n", "#######\n#@ $ .#\n#######\n",
+                                "########\n#@ $  .#\n########\n"};
+  const std::string solutions[] = {"R", "rRR", "rRRR"};
+  std::ofstream(folder / "trio.txt") << "Trio\n\nOne\n" << levels[0] << "\nTwo\n" << levels[1] << "\nThree\n" << levels[2];
+  const auto keyOf = [&levels](int index)
+  { return LevelIdentity::Of(LevelText::Parse(levels[index], "x.txt").levels.at(0)).key; };
+
+  CustomLevelsState& picker = OpenPicker();
+  Choose(picker, 2);
+  // Two, then Three (the next unsolved), then One (wrapping), then the pack is solved.
+  const struct
+  {
+    int playing;
+    std::size_t next;
+    bool allSolved;
+  } steps[] = {{1, 2, false}, {2, 0, false}, {0, 1, true}};
+  for (const auto& step : steps)
+  {
+    SCOPED_TRACE(step.playing);
+    ASSERT_EQ(Play().GetCustomLevelKey(), keyOf(step.playing));
+    PlayLetters(solutions[step.playing]);
+    ASSERT_TRUE(CurrentMap().MapCompleted());
+    services.Update();
+    MapCompletedState& completed = Top<MapCompletedState>();
+    ASSERT_TRUE(completed.GetPack().has_value());
+    EXPECT_EQ(completed.GetPack()->next, step.next);
+    EXPECT_EQ(completed.GetHelperID(), "PackLevelCompletedScreenHelp");
+    const std::vector<std::string> lines = completed.BestLines();
+    const std::string allSolved = services.Context().localizationManager->GetString("PackProgress", "AllSolved");
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), allSolved) != lines.end(), step.allSolved);
+    if (step.allSolved)
+    {
+      EXPECT_TRUE(SaveScreenshot("pack_solved"));
+      break;
+    }
+    services.KeyDown(SDL_SCANCODE_RETURN);
+    // The screen goes, the play state goes, and the picker starts the next level.
+    for (int update = 0; update < 4 && (Find<MapCompletedState>() || !Find<PlayState>()); ++update)
+      services.Update();
+    ASSERT_EQ(Find<MapCompletedState>(), nullptr);
+    ASSERT_NE(Find<PlayState>(), nullptr) << "the next level is on";
+  }
+  services.KeyDown(SDL_SCANCODE_ESCAPE);
+  services.Update();
+  EXPECT_EQ(&Top<CustomLevelsState>(), &picker);
+  EXPECT_EQ(picker.CountText(0), "3 / 3");
+  EXPECT_EQ(picker.CurrentRow().level, 0) << "on the level played last";
 }
