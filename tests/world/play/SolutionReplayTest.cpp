@@ -178,9 +178,9 @@ TEST_F(SolutionReplayTest, AKeptSolutionIsWatchedToTheEndAndItsCompletionKeepsNo
   EXPECT_EQ(book.Find(key)->fewestMoves.moves, 4u);
   EXPECT_EQ(book.Find(key)->fewestPushes.moves, 4u);
 
-  services.KeyDown(SDL_SCANCODE_RETURN);
+  services.KeyDown(SDL_SCANCODE_ESCAPE);
   services.Update();
-  EXPECT_EQ(Find<PlayState>(), nullptr) << "the level was all there was to play";
+  EXPECT_EQ(Find<PlayState>(), nullptr) << "back to the list";
 }
 
 // Entered with the picker's flag: paused, stepped forward and back, faster and slower within
