@@ -22,7 +22,7 @@ TEST_PACKAGES=(
   # the sanitizer and fuzzing build
   clang-14 libclang-rt-14-dev llvm-14
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick xclip
   nlohmann-json3-dev rapidjson-dev libbson-dev python3-bson
   # the Debian package's checks
   lintian desktop-file-utils appstream
