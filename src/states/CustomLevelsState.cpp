@@ -257,6 +257,12 @@ namespace Vellmarch
       CopyLevel();
       return false;
     }
+    if (IsWatchPress(event))
+    {
+      // Shift asks for the solution of fewest pushes.
+      WatchLevel(event.type == SDL_EVENT_KEY_DOWN && (event.key.mod & SDL_KMOD_SHIFT) != 0);
+      return false;
+    }
     if (HandleListKeys(event))
       return false;
     switch (mNavigator->HandleMenuEvent(event))
@@ -288,7 +294,23 @@ namespace Vellmarch
       PlayLevel(row.file, static_cast<std::size_t>(row.level));
   }
 
-  void CustomLevelsState::PlayLevel(std::size_t fileIndex, std::size_t levelIndex)
+  bool CustomLevelsState::IsWatchPress(const SDL_Event& event)
+  {
+    return (event.type == SDL_EVENT_KEY_DOWN && !event.key.repeat && event.key.scancode == SDL_SCANCODE_W) ||
+           (event.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN && event.gbutton.button == SDL_GAMEPAD_BUTTON_NORTH);
+  }
+
+  void CustomLevelsState::WatchLevel(bool fewestPushes)
+  {
+    const Row row = CurrentRow();
+    if (row.level < 0)
+      return;
+    MenuSound::Play(mContext, MenuSound::Selected);
+    // The play state says so when no solution is kept.
+    PlayLevel(row.file, static_cast<std::size_t>(row.level), fewestPushes ? "Pushes" : "Moves");
+  }
+
+  void CustomLevelsState::PlayLevel(std::size_t fileIndex, std::size_t levelIndex, const std::string& watch)
   {
     const CustomLevelFile& file = mLibrary.Files()[fileIndex];
     const TextLevel& level = file.levels[levelIndex];
@@ -318,6 +340,8 @@ namespace Vellmarch
     pack->insert("Solved", TextValue(PackProgress::Write(mSolved[fileIndex])));
     pack->insert("Level", TextValue(std::to_string(levelIndex)));
     data.insert("Pack", std::move(pack));
+    if (!watch.empty())
+      data.insert("Watch", TextValue(watch));
     // Remembered when chosen: the picker opens on it next time, however the play ends.
     LastPlayedLevel{identity.key, file.fileName}.Save();
     mPlaying = true;

@@ -95,7 +95,11 @@ namespace Vellmarch
     // The last level played, when the folder still holds it.
     void OpenOnLastPlayed();
     void ReadProgress();
-    void PlayLevel(std::size_t file, std::size_t level);
+    // The level played, or watched by its kept solution of fewest "Moves" or "Pushes".
+    void PlayLevel(std::size_t file, std::size_t level, const std::string& watch = "");
+    // W or the pad's North on a level: its kept solution watched in first person.
+    static bool IsWatchPress(const SDL_Event& event);
+    void WatchLevel(bool fewestPushes);
     void CopyLevel();
     void Paste();
     // A solution alone, checked against the highlighted level.

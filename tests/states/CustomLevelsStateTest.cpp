@@ -144,6 +144,37 @@ TEST_F(CustomLevelsStateTest, TheChosenLevelGoesToThePlayStateWithItsMapAndKey)
   EXPECT_EQ(log.events, 1) << "the picker keeps no event from the screen above it";
 }
 
+// W (or the pad's North) plays the highlighted level by watching its kept solution of fewest
+// moves, Shift+W that of fewest pushes; on a pack's heading there is nothing to watch.
+TEST_F(CustomLevelsStateTest, WatchingALevelHandsItToThePlayStateWithTheSolutionToShow)
+{
+  WriteLevels("a.txt", "Title: One\n" + Sound);
+  StartPicker();
+  services.KeyDown(SDL_SCANCODE_HOME);
+  services.KeyDown(SDL_SCANCODE_W);
+  EXPECT_TRUE(log.entered.empty()) << "a heading is no level";
+
+  services.KeyDown(SDL_SCANCODE_DOWN);
+  // The stand-in play state goes after each press and the picker is on top again.
+  const auto backToThePicker = [this] {
+    services.Manager().RequestStateRemoval();
+    services.Manager().ProcessPendingStateRequests();
+  };
+  services.KeyDown(SDL_SCANCODE_W);
+  backToThePicker();
+  services.KeyDownWith(SDL_SCANCODE_W, SDL_KMOD_LSHIFT, SDLK_W);
+  backToThePicker();
+  services.ButtonDown(SDL_GAMEPAD_BUTTON_NORTH);
+  ASSERT_EQ(log.entered.size(), 3u);
+  const char* const watched[] = {"Moves", "Pushes", "Moves"};
+  for (std::size_t press = 0; press < 3; ++press)
+  {
+    ASSERT_TRUE(log.entered[press].has_value());
+    EXPECT_EQ((*log.entered[press])["State"].toString(), "CustomLevel");
+    EXPECT_EQ((*log.entered[press])["Watch"].toString(), watched[press]) << "press " << press;
+  }
+}
+
 TEST_F(CustomLevelsStateTest, ALongListScrollsWithTheCursor)
 {
   WriteLevels("many.txt", ManyLevels(40));
@@ -190,16 +221,7 @@ namespace
   // waits for its release.
   void PressPaste(GameServices& services)
   {
-    SDL_Event event{};
-    event.type = SDL_EVENT_KEY_DOWN;
-    event.key.scancode = SDL_SCANCODE_V;
-    event.key.key = SDLK_V;
-    event.key.mod = SDL_KMOD_LCTRL;
-    event.key.down = true;
-    services.Send(event);
-    event.type = SDL_EVENT_KEY_UP;
-    event.key.down = false;
-    services.Send(event);
+    services.KeyDownWith(SDL_SCANCODE_V, SDL_KMOD_LCTRL, SDLK_V);
   }
 
   std::vector<std::filesystem::path> PastedFiles(const std::filesystem::path& folder)
@@ -288,16 +310,7 @@ namespace
 
   void PressControl(GameServices& services, SDL_Scancode scancode, SDL_Keycode key)
   {
-    SDL_Event event{};
-    event.type = SDL_EVENT_KEY_DOWN;
-    event.key.scancode = scancode;
-    event.key.key = key;
-    event.key.mod = SDL_KMOD_LCTRL;
-    event.key.down = true;
-    services.Send(event);
-    event.type = SDL_EVENT_KEY_UP;
-    event.key.down = false;
-    services.Send(event);
+    services.KeyDownWith(scancode, SDL_KMOD_LCTRL, key);
   }
 
   std::string Key(const std::string& text)

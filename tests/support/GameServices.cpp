@@ -105,6 +105,20 @@ namespace Vellmarch::Test
       KeyUp(scancode);
   }
 
+  void GameServices::KeyDownWith(SDL_Scancode scancode, SDL_Keymod mod, SDL_Keycode key)
+  {
+    SDL_Event event{};
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.scancode = scancode;
+    event.key.key = key;
+    event.key.mod = mod;
+    event.key.down = true;
+    Send(event);
+    event.type = SDL_EVENT_KEY_UP;
+    event.key.down = false;
+    Send(event);
+  }
+
   void GameServices::KeyHold(SDL_Scancode scancode)
   {
     SDL_Event event{};

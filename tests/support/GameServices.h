@@ -46,6 +46,9 @@ namespace Vellmarch::Test
     // A press: the key goes down and comes up again. A repeat is only the key-down event a
     // held key sends again.
     void KeyDown(SDL_Scancode scancode, bool repeat = false);
+    // A press with modifier keys held (Ctrl+V, Shift+W); the key code is what the game
+    // reads for letters.
+    void KeyDownWith(SDL_Scancode scancode, SDL_Keymod mod, SDL_Keycode key = SDLK_UNKNOWN);
     // The key goes down and stays down until KeyUp.
     void KeyHold(SDL_Scancode scancode);
     void KeyUp(SDL_Scancode scancode);

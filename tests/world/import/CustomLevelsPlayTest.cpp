@@ -141,13 +141,7 @@ TEST_F(CustomLevelsPlayTest, APastedLevelIsPlayedThrough)
   const std::string text = "'Pasted Hall'\r\n--#######\r\n--#@-$-.#\r\n--#__*__#\r\n--#######";
   OpenPicker();
   ASSERT_TRUE(SDL_SetClipboardText(text.c_str()));
-  SDL_Event paste{};
-  paste.type = SDL_EVENT_KEY_DOWN;
-  paste.key.scancode = SDL_SCANCODE_V;
-  paste.key.key = SDLK_V;
-  paste.key.mod = SDL_KMOD_RCTRL;
-  paste.key.down = true;
-  services.Send(paste);
+  services.KeyDownWith(SDL_SCANCODE_V, SDL_KMOD_RCTRL, SDLK_V);
   services.Update();
   CustomLevelsState& picker = Top<CustomLevelsState>();
   EXPECT_EQ(CountBuilt(StateTypes::CustomLevels), 2) << "a picker that read the folder anew";

@@ -108,13 +108,7 @@ namespace
 
     void Redo()
     {
-      SDL_Event redo{};
-      redo.type = SDL_EVENT_KEY_DOWN;
-      redo.key.scancode = SDL_SCANCODE_Y;
-      redo.key.key = SDLK_Y;
-      redo.key.mod = SDL_KMOD_LCTRL;
-      redo.key.down = true;
-      services.Send(redo);
+      services.KeyDownWith(SDL_SCANCODE_Y, SDL_KMOD_LCTRL, SDLK_Y);
       services.Update();
       UpdateUntilIdle();
       services.Update();

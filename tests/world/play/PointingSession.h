@@ -94,12 +94,7 @@ namespace Vellmarch::Test
     void Undo() { services.KeyDown(SDL_SCANCODE_BACKSPACE); services.Update(); UpdateUntilIdle(); }
     void Redo()
     {
-      SDL_Event event{};
-      event.type = SDL_EVENT_KEY_DOWN;
-      event.key.scancode = SDL_SCANCODE_Y;
-      event.key.mod = SDL_KMOD_LCTRL;
-      event.key.down = true;
-      services.Send(event);
+      services.KeyDownWith(SDL_SCANCODE_Y, SDL_KMOD_LCTRL);
       services.Update();
       UpdateUntilIdle();
     }

@@ -65,13 +65,7 @@ namespace
 
     void Control(SDL_Keycode letter, SDL_Scancode position)
     {
-      SDL_Event press{};
-      press.type = SDL_EVENT_KEY_DOWN;
-      press.key.scancode = position;
-      press.key.key = letter;
-      press.key.mod = SDL_KMOD_LCTRL;
-      press.key.down = true;
-      services.Send(press);
+      services.KeyDownWith(position, SDL_KMOD_LCTRL, letter);
     }
 
     void Paste(const std::string& text)
