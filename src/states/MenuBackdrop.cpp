@@ -13,7 +13,9 @@
 #include "world/map/Map.h"
 #include "world/map/MapManager.h"
 #include "world/play/Player.h"
+#include "world/play/PointedWalk.h"
 #include "world/rules/Direction.h"
+#include "world/view/SurfaceProgram.h"
 
 #include <glad/gl.h>
 
@@ -27,42 +29,6 @@ namespace Vellmarch
   // blocks and their goals, and back to the spawn cell by the west aisle.
   const std::string MenuBackdrop::MapFileName = "07_pillared_hall.json";
   const std::string MenuBackdrop::Route = "FFFFFFFFRFFFFFFRFFRFFLFFFFLFFRFFRFFFFFFR";
-
-  namespace
-  {
-    const glm::vec4 White(255.0f, 255.0f, 255.0f, 255.0f);
-
-    Utils::PlayerActionType ActionTypeOf(Rules::PlanAction action)
-    {
-      switch (action)
-      {
-      case Rules::PlanAction::TurnLeft:
-        return Utils::PlayerActionType::TurnLeft;
-      case Rules::PlanAction::TurnRight:
-        return Utils::PlayerActionType::TurnRight;
-      case Rules::PlanAction::Forward:
-        break;
-      }
-      return Utils::PlayerActionType::MoveForward;
-    }
-
-    // The start values the fast map renderer expects of the map's own program.
-    void PrepareSurfaceProgram(const Program& program, const glm::mat4& camera)
-    {
-      if (!program.IsInUse())
-        program.Use();
-      program.SetUniform("camera", camera);
-      program.SetUniform("transform", glm::mat4(1.0f));
-      program.SetUniform("useLighting", 0);
-      program.SetUniform("useTextureArray", 0);
-      program.SetUniform("useSecondTexture", 0);
-      program.SetUniform("vlmTextureArray[0].textureArray", 0);
-      program.SetUniform("vlmTextureArray[0].color", White);
-      program.SetUniform("vlmTextureArray[0].textureArrayLayer", -1);
-      program.SetUniform("vlmTexture[0].normalTexture", 0);
-      program.SetUniform("vlmTexture[0].color", White);
-    }
-  }
 
   MenuBackdrop::MenuBackdrop(StateContext* context, std::uint64_t ticksPerSecond)
     : mContext(context), mTicksPerSecond(ticksPerSecond), mRoute(RouteActions(Route))
@@ -157,7 +123,7 @@ namespace Vellmarch
   {
     const Rules::PlanAction action = mRoute[mNext];
     mNext = (mNext + 1) % mRoute.size();
-    return ActionTypeOf(action);
+    return PlayerActionOf(action);
   }
 
   void MenuBackdrop::PressNext()

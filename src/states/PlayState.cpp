@@ -18,6 +18,7 @@
 #include "states/ViewPointer.h"
 #include "world/map/ChapterList.h"
 #include "world/view/HUD.h"
+#include "world/view/SurfaceProgram.h"
 #include "world/play/HintSearch.h"
 #include "world/map/Map.h"
 #include "world/play/Player.h"
@@ -45,7 +46,6 @@ namespace Vellmarch
 {
   namespace
   {
-    const glm::vec4 White(255.0f, 255.0f, 255.0f, 255.0f);
     const std::string GameMusic = ChapterList::DefaultMusic;
     const std::string DefinitionBasePath = "data/base/";
     // A custom level is the only map of its game.
@@ -955,29 +955,13 @@ namespace Vellmarch
       mCustomPar->SetTimeLimit(limit);
   }
 
-  void PlayState::PrepareSurfaceProgram(const Program& program) const
-  {
-    if (!program.IsInUse())
-      program.Use();
-    program.SetUniform("camera", mMap->GetPlayerCamera()->Matrix());
-    program.SetUniform("transform", glm::mat4(1.0f));
-    program.SetUniform("useLighting", 0);
-    program.SetUniform("useTextureArray", 0);
-    program.SetUniform("useSecondTexture", 0);
-    program.SetUniform("vlmTextureArray[0].textureArray", 0);
-    program.SetUniform("vlmTextureArray[0].color", White);
-    program.SetUniform("vlmTextureArray[0].textureArrayLayer", -1);
-    program.SetUniform("vlmTexture[0].normalTexture", 0);
-    program.SetUniform("vlmTexture[0].color", White);
-  }
-
   void PlayState::Render()
   {
     if (!mMap)
       return;
     // The map is drawn with its own surface shader, whose fast path needs these start values.
     const Program& mapProgram = mMap->GetProgram();
-    PrepareSurfaceProgram(mapProgram);
+    PrepareSurfaceProgram(mapProgram, mMap->GetPlayerCamera()->Matrix());
     mMap->Render(mapProgram);
     mViewPointer->Render();
     mHUD->RenderUI(mStateManager);

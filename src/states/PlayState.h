@@ -39,7 +39,6 @@ namespace Vellmarch
   class PlayHelp;
   class PointedWalk;
   struct PointedWay;
-  class Program;
   class SolutionPlayback;
   class ViewPointer;
 
@@ -185,8 +184,6 @@ namespace Vellmarch
     // Ctrl+C and Ctrl+V.
     void CopyLevel();
     void PasteSolution();
-    // The start values of a surface program for a map frame.
-    void PrepareSurfaceProgram(const Program& program) const;
 
     std::unique_ptr<MapManager> mMapManager;
     // Which music each chapter plays.

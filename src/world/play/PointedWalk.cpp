@@ -7,22 +7,22 @@
 
 namespace Vellmarch
 {
+  Utils::PlayerActionType PlayerActionOf(Rules::PlanAction action)
+  {
+    switch (action)
+    {
+    case Rules::PlanAction::TurnLeft:
+      return Utils::PlayerActionType::TurnLeft;
+    case Rules::PlanAction::TurnRight:
+      return Utils::PlayerActionType::TurnRight;
+    case Rules::PlanAction::Forward:
+      break;
+    }
+    return Utils::PlayerActionType::MoveForward;
+  }
+
   namespace
   {
-    Utils::PlayerActionType PressOf(Rules::PlanAction action)
-    {
-      switch (action)
-      {
-      case Rules::PlanAction::TurnLeft:
-        return Utils::PlayerActionType::TurnLeft;
-      case Rules::PlanAction::TurnRight:
-        return Utils::PlayerActionType::TurnRight;
-      case Rules::PlanAction::Forward:
-        break;
-      }
-      return Utils::PlayerActionType::MoveForward;
-    }
-
     glm::ivec2 CellOf(const Map& map)
     {
       const glm::vec3& position = map.GetPlayer()->GetPosition();
@@ -87,6 +87,6 @@ namespace Vellmarch
     const Rules::PlanAction action = mActions[mNext++];
     if (action == Rules::PlanAction::Forward)
       ++mForwards;
-    return PressOf(action);
+    return PlayerActionOf(action);
   }
 }

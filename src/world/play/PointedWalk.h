@@ -20,6 +20,9 @@ namespace Vellmarch
   class Map;
   class MoveHistory;
 
+  // The key press that carries out a planned action.
+  Utils::PlayerActionType PlayerActionOf(Rules::PlanAction action);
+
   class PointedWalk
   {
   public:
