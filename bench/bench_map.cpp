@@ -2,7 +2,8 @@
 // lights, and the frames of a walk through the largest shipped map (update, draw, finish)
 // drawn the plain way, the fast way, and with a plain textured shader in one draw call (the
 // floor no map drawing can go below). Also compares the pictures of the plain and the fast
-// way. Needs no display: SDL's offscreen driver with Mesa's software renderer.
+// way, and walks each chapter's largest map the fast way against the floor. Needs no
+// display: SDL's offscreen driver with Mesa's software renderer.
 #include "BenchTable.h"
 #include "MapBenchSupport.h"
 
@@ -78,6 +79,49 @@ namespace
     return paths;
   }
 
+  // The map with the most cells of each chapter, in chapter order; the earlier one in play
+  // order when two are as large.
+  std::vector<std::pair<int, std::string>> LargestMapOfEachChapter()
+  {
+    kelJSON::kelJSONData list;
+    if (!kelJSON::kelJSONStream().ParseFile("data/base/maplist.json", list, kelJSON::kelJSONType::JSON))
+      throw std::runtime_error("could not read the map list");
+    std::map<int, std::pair<long long, std::string>> largest;
+    for (std::size_t index = 0; index < list.arraySize(); ++index)
+    {
+      const std::string path = list[index]["FilePath"].toString() + list[index]["FileName"].toString();
+      kelJSON::kelJSONData document;
+      if (!kelJSON::kelJSONStream().ParseFile(path, document, kelJSON::kelJSONType::JSON))
+        throw std::runtime_error("could not read " + path);
+      const long long cells = std::stoll(document["Width"].toString()) * std::stoll(document["Height"].toString());
+      auto [known, added] = largest.try_emplace(std::stoi(list[index]["Chapter"].toString()), cells, path);
+      if (!added && cells > known->second.first)
+        known->second = {cells, path};
+    }
+    std::vector<std::pair<int, std::string>> maps;
+    for (const auto& [chapter, map] : largest)
+      maps.emplace_back(chapter, map.second);
+    return maps;
+  }
+
+  // Each chapter's largest map walked the fast way and against the floor.
+  void MeasureChapterWalks(World& world)
+  {
+    for (const auto& [chapter, path] : LargestMapOfEachChapter())
+    {
+      const Walk fast = WalkThrough(world, world.Load(path), Way::Fast, false);
+      const Walk floor = WalkThrough(world, world.Load(path), Way::Floor, false);
+      const double fastMedian = Percentile(fast.frameTimes, 0.5);
+      const double floorMedian = Percentile(floor.frameTimes, 0.5);
+      const std::string name =
+        "chapter " + std::to_string(chapter) + " largest, " + std::filesystem::path(path).stem().string();
+      Bench::Row("map", name + ": median frame, fast / floor",
+                 Bench::Format("%.2f / %.2f ms (%zu frames)", fastMedian, floorMedian, fast.frameTimes.size()));
+      Bench::Row("map", name + ": fast / floor median", Bench::Format("%.2f", fastMedian / floorMedian), "<= 2",
+                 fastMedian <= 2.0 * floorMedian);
+    }
+  }
+
   // A 64 x 64 map: outer walls, a pillar every fourth cell, a block, 64 lights on an even
   // grid, and 64 sectors of 8 x 8 cells that each see their neighbours.
   std::string GeneratedMap()
@@ -141,7 +185,8 @@ namespace
 
 }
 
-// "bench_map load" measures only the loading, for profiling it.
+// "bench_map load" measures only the loading, for profiling it; "bench_map chapters" only the
+// walks through each chapter's largest map.
 int main(int argc, char** argv)
 {
   try
@@ -150,6 +195,12 @@ int main(int argc, char** argv)
     std::filesystem::current_path(VELLMARCH_SOURCE_DIR);
     Window window;
     World world;
+
+    if (argc > 1 && std::string(argv[1]) == "chapters")
+    {
+      MeasureChapterWalks(world);
+      return 0;
+    }
 
     const std::string largest = LargestShippedMap();
     const auto generated = std::filesystem::temp_directory_path() / ("bench_map_" + std::to_string(getpid()) + ".json");
@@ -228,6 +279,7 @@ int main(int argc, char** argv)
     Bench::Row("map", "pictures plain vs fast, values over 2",
                Bench::Format("%.4f %%", 100.0 * static_cast<double>(overTwo) /
                                            static_cast<double>(std::max<std::size_t>(values, 1))));
+    MeasureChapterWalks(world);
     return 0;
   }
   catch (const std::exception& error)
