@@ -2,7 +2,7 @@
 // click on its marked block), counted and undone as the same steps by keys, the messages
 // when there is no hinted push, a shipped map finished by hints alone; and every shipped map
 // solved by clicks on blocks and on the cells they go to.
-#include "world/GameSession.h"
+#include "PointingSession.h"
 
 #include "core/StateManager.h"
 #include "framework/Framework.h"
@@ -52,17 +52,7 @@ namespace
                             "#   @#\n"
                             "######\n";
 
-  struct Pose
-  {
-    glm::ivec2 cell;
-    int facing;
-    std::uint32_t moves;
-    std::uint32_t pushes;
-    std::vector<int> blocks;
-    bool operator==(const Pose&) const = default;
-  };
-
-  class PointedPlaySession : public GameSession
+  class PointedPlaySession : public PointingSession
   {
   protected:
     PointedPlaySession()
@@ -80,19 +70,7 @@ namespace
       services.GetFramework().mGameSettings->pointedWalkSpeed = PointedWalkSpeed::AtOnce;
     }
 
-    HUD& Hud() { return *services.Context().hud; }
-    glm::ivec2 PlayerCell()
-    {
-      const glm::vec3& position = CurrentMap().GetPlayer()->GetPosition();
-      return {static_cast<int>(position.x), static_cast<int>(position.z)};
-    }
     Rules::Direction Facing() { return Rules::DirectionOfCamera(CurrentMap().GetPlayer()->GetCameraDir()); }
-    Pose PoseNow()
-    {
-      const Player& player = *CurrentMap().GetPlayer();
-      return {PlayerCell(), player.GetCameraDir(), player.GetMoves(), player.GetPushes(),
-              SolverBoardOf(CurrentMap())->GetBlocks()};
-    }
     // Asks for a hint with the key or the pad's button and lets its search end.
     void AskHint(bool withPad = false)
     {
@@ -108,20 +86,6 @@ namespace
         search->Wait();
       services.Update();
       ASSERT_FALSE(Play().IsHintSearching());
-    }
-    // Updates until the pointed way is walked and all is still; answers how many it took.
-    int WalkToTheEnd()
-    {
-      int updates = 0;
-      const auto going = [this]
-      { return !CurrentMap().MapCompleted() && (Play().IsWalkingPointedWay() || !MoveHistory::IsAtRest(CurrentMap())); };
-      for (; going(); ++updates)
-      {
-        if (updates == 5000)
-          throw std::runtime_error("the pointed way does not end");
-        services.Update();
-      }
-      return updates;
     }
     void Undo()
     {

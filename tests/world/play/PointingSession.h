@@ -74,7 +74,7 @@ namespace Vellmarch::Test
       { return !CurrentMap().MapCompleted() && (Play().IsWalkingPointedWay() || !MoveHistory::IsAtRest(CurrentMap())); };
       for (; going(); ++updates)
       {
-        if (updates == 3000)
+        if (updates == 5000)
           throw std::runtime_error("the pointed way does not end");
         services.Update();
       }
