@@ -19,24 +19,6 @@ namespace Vellmarch
       return std::string(text.substr(first, last - first + 1));
     }
 
-    // Lines as the level reader counts them: "\n", "\r\n" or a lone "\r" ends one.
-    std::vector<std::string> SplitLines(const std::string& text)
-    {
-      std::vector<std::string> lines;
-      std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-      while (start <= text.size())
-      {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-          end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
-          ++end;
-        start = end + 1;
-      }
-      return lines;
-    }
-
     // The move text on a "Solution" line after the word, a count in brackets and a colon;
     // empty when the line holds none. No value when the line is no "Solution" line.
     std::optional<std::string> SolutionLine(const std::string& line)
@@ -119,7 +101,7 @@ namespace Vellmarch
         shared.solutionAlone = text;
         return shared;
       }
-      const std::vector<std::string> lines = SplitLines(text);
+      const std::vector<std::string> lines = LevelText::Lines(text);
       const std::vector<SolutionBlock> blocks = SolutionBlocks(lines);
       LevelTextFile file = LevelText::Parse(text, fileName);
       if (file.levels.empty() && !blocks.empty())

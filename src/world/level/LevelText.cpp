@@ -252,23 +252,6 @@ namespace Vellmarch
       return message + ", line " + std::to_string(problem.line) + ": " + problem.reason;
     }
 
-    // Lines end with "\n", "\r\n" or a lone "\r"; a byte-order mark before the first is dropped.
-    std::vector<std::string> SplitLines(const std::string& text)
-    {
-      std::vector<std::string> lines;
-      std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-      while (start <= text.size())
-      {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-          end = text.size();
-        lines.push_back(TrimRight(text.substr(start, end - start)));
-        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
-          ++end;
-        start = end + 1;
-      }
-      return lines;
-    }
 
     bool IsCommentStart(const std::string& line)
     {
@@ -374,9 +357,26 @@ namespace Vellmarch
 
   namespace LevelText
   {
+    std::vector<std::string> Lines(const std::string& text)
+    {
+      std::vector<std::string> lines;
+      std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+      while (start <= text.size())
+      {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+          end = text.size();
+        lines.push_back(TrimRight(text.substr(start, end - start)));
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
+          ++end;
+        start = end + 1;
+      }
+      return lines;
+    }
+
     LevelTextFile Parse(const std::string& text, const std::string& fileName)
     {
-      const std::vector<std::string> lines = SplitLines(text);
+      const std::vector<std::string> lines = LevelText::Lines(text);
       const std::vector<LineKind> kinds = ClassifyLines(lines);
       std::vector<LevelDraft> drafts;
       Headers pending;

@@ -67,6 +67,10 @@ namespace Vellmarch
 
   namespace LevelText
   {
+    // The text's lines, each without its trailing blanks: "\n", "\r\n" or a lone "\r" ends
+    // one, and a byte-order mark before the first is dropped.
+    std::vector<std::string> Lines(const std::string& text);
+
     // Every playable level of the text; fileName only names the file in the messages, which
     // read "<file>, level <n> \"<title>\", line <k>: <reason>".
     LevelTextFile Parse(const std::string& text, const std::string& fileName);
